@@ -1,0 +1,83 @@
+#include "app/command_state.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/device_row.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kWebProducts{"50", "51", "52", "54", "55", "80", "81", "82", "90"};
+constexpr std::array<std::string_view, 8> kSshProducts{"50", "52", "54", "55", "80", "81", "82", "90"};
+
+template <size_t N>
+bool contains(const std::array<std::string_view, N>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool managedRowReady(const CommandContext& c)
+{
+    return c.rowSelected && c.selectedStatus == kStatusGetSuccess && !c.busy;
+}
+
+bool lowerPaneValid(const CommandContext& c)
+{
+    return c.lowerPane == LowerPane::Configuration ? !c.configurationStale : !c.monitorStale;
+}
+
+bool configurationValid(const CommandContext& c)
+{
+    return c.lowerPane == LowerPane::Configuration && !c.configurationStale;
+}
+
+}  // namespace
+
+bool isCommandEnabled(CommandId id, const CommandContext& c)
+{
+    switch (id) {
+    case CommandId::Clear:
+    case CommandId::QuickConnect:
+    case CommandId::Probe:
+        return !c.busy;
+    case CommandId::Set:
+    case CommandId::Load:
+    case CommandId::Save:
+        return managedRowReady(c) && configurationValid(c);
+    case CommandId::Reboot:
+        return managedRowReady(c) && lowerPaneValid(c);
+    case CommandId::Diagnosis:
+        return c.lowerPane == LowerPane::Monitor && c.monitorPortSelected;
+    case CommandId::ConfigureWeb:
+        return c.rowSelected && contains(kWebProducts, c.selectedProductId);
+    case CommandId::ConfigureTelnet:
+    case CommandId::Memo:
+        return c.rowSelected;
+    case CommandId::ConfigureSsh:
+        return c.rowSelected && contains(kSshProducts, c.selectedProductId);
+    case CommandId::Delete:
+    case CommandId::DeleteAll:
+        return !c.busy && c.rowSelected;
+    case CommandId::ViewTrapReceiver:
+        return c.trapReceiverSupported && c.snmpServiceStarted && c.trapReceiverSetting == "Enable";
+    case CommandId::ViewLocatingServer:
+        return c.locatingServerSetting == "Enable";
+    case CommandId::LogSnmpTrap:
+        return c.trapReceiverSupported && c.trapReceiverSetting == "Enable";
+    case CommandId::Exit:
+    case CommandId::Options:
+    case CommandId::ViewToolbar:
+    case CommandId::ViewStatusBar:
+    case CommandId::ViewDeviceList:
+    case CommandId::ViewMemo:
+    case CommandId::Help:
+    case CommandId::About:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quenda

@@ -1,0 +1,110 @@
+#include "app/console.h"
+
+#include "app/trap_port_probe.h"
+
+namespace quenda {
+
+Console::Console(WorkingDirectory directory, Prompter& prompter, TrapServiceCheck::PortProbe canBindTrapPort,
+                 QObject* parent)
+    : QObject(parent)
+    , m_directory(std::move(directory))
+    , m_prompter(prompter)
+    , m_canBindTrapPort(canBindTrapPort ? std::move(canBindTrapPort) : TrapServiceCheck::PortProbe(&quenda::canBindTrapPort))
+{
+}
+
+void Console::start()
+{
+    readSettings();
+    checkTrapService();
+}
+
+void Console::readSettings()
+{
+    m_settings = SettingsFile(m_directory.filePath("settings.txt")).read();
+    emit stateChanged();
+}
+
+void Console::checkTrapService()
+{
+    const SettingsFile file(m_directory.filePath("settings.txt"));
+    m_trapService = TrapServiceCheck(file, m_prompter, m_canBindTrapPort).run(m_settings);
+    emit stateChanged();
+}
+
+void Console::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit stateChanged();
+}
+
+void Console::setLowerPane(LowerPane pane)
+{
+    if (m_lowerPane == pane)
+        return;
+    m_lowerPane = pane;
+    emit lowerPaneChanged(pane);
+    emit stateChanged();
+}
+
+void Console::setConfigurationStale(bool stale)
+{
+    m_configurationStale = stale;
+    emit stateChanged();
+}
+
+void Console::setMonitorStale(bool stale)
+{
+    m_monitorStale = stale;
+    emit stateChanged();
+}
+
+void Console::setMonitorPortSelected(bool selected)
+{
+    m_monitorPortSelected = selected;
+    emit stateChanged();
+}
+
+void Console::setSelectedDevice(std::optional<DeviceRow> row)
+{
+    m_selectedDevice = std::move(row);
+    emit stateChanged();
+}
+
+CommandContext Console::commandContext() const
+{
+    CommandContext context;
+    context.busy = m_busy;
+    context.rowSelected = m_selectedDevice.has_value();
+    if (m_selectedDevice) {
+        context.selectedStatus = m_selectedDevice->field(ColStatus);
+        context.selectedProductId = m_selectedDevice->field(ColProductId);
+    }
+    context.lowerPane = m_lowerPane;
+    context.configurationStale = m_configurationStale;
+    context.monitorStale = m_monitorStale;
+    context.monitorPortSelected = m_monitorPortSelected;
+    context.trapReceiverSetting = m_settings[SettingTrapReceiver];
+    context.locatingServerSetting = m_settings[SettingLocatingServer];
+    context.trapReceiverSupported = m_trapService.receiverSupported;
+    context.snmpServiceStarted = m_trapService.serviceStarted;
+    return context;
+}
+
+void Console::addShutdownStep(std::function<void()> step)
+{
+    m_shutdownSteps.push_back(std::move(step));
+}
+
+void Console::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    for (const auto& step : m_shutdownSteps)
+        step();
+}
+
+}  // namespace quenda

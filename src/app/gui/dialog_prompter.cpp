@@ -1,0 +1,57 @@
+#include "app/gui/dialog_prompter.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quenda {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void DialogPrompter::showMessage(const std::string& caption, const std::string& text, MessageIcon icon)
+{
+    QMessageBox box(toQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok, m_parent);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
+}
+
+Answer DialogPrompter::ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+                           MessageIcon icon)
+{
+    const bool yesNo = buttons == QuestionButtons::YesNo;
+    const auto standard = yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok | QMessageBox::Cancel;
+    QMessageBox box(toQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), standard,
+                    m_parent);
+    const int result = box.exec();
+    if (yesNo)
+        return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    return result == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+std::optional<Credentials> DialogPrompter::askCredentials(const CredentialPrompt&)
+{
+    // The password dialog belongs to the device inventory; until it is installed every
+    // prompt counts as cancelled.
+    return std::nullopt;
+}
+
+}  // namespace quenda

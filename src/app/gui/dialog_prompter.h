@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "common/prompter.h"
+
+namespace quenda {
+
+// Message boxes and questions as QMessageBox dialogs over the main window.
+class DialogPrompter final : public Prompter {
+public:
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+
+    void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+               MessageIcon icon) override;
+    std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace quenda

@@ -1,0 +1,142 @@
+#include "app/gui/view_switcher.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/console.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr int kStripHeight = 25;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 21;
+constexpr int kButtonGap = 4;
+constexpr int kHoverResetMs = 1000;
+const QColor kStripColour(172, 168, 153);
+const QColor kLineColour(66, 66, 66);
+
+}  // namespace
+
+ViewSwitcher::ViewSwitcher(Console& console, QWidget* parent) : QWidget(parent), m_console(console)
+{
+    setFixedHeight(kStripHeight);
+    setMinimumHeight(kStripHeight);
+    setMouseTracking(true);
+    m_hoverReset.setInterval(kHoverResetMs);
+    connect(&m_hoverReset, &QTimer::timeout, this, [this] { setHover(std::nullopt); });
+    m_hoverReset.start();
+}
+
+QSize ViewSwitcher::sizeHint() const
+{
+    return {2 * kButtonWidth + 3 * kButtonGap, kStripHeight};
+}
+
+QRect ViewSwitcher::buttonRect(Button button) const
+{
+    const int left = kButtonGap + (button == Button::Configuration ? 0 : kButtonWidth + kButtonGap);
+    return {left, (kStripHeight - 1 - kButtonHeight) / 2, kButtonWidth, kButtonHeight};
+}
+
+ViewSwitcher::Look ViewSwitcher::look(Button button) const
+{
+    if (m_pressed == button)
+        return Look::Pressed;
+    return m_hover == button ? Look::Hover : Look::Normal;
+}
+
+void ViewSwitcher::selectConfiguration()
+{
+    m_pressed = Button::Configuration;
+    update();
+}
+
+void ViewSwitcher::selectMonitor()
+{
+    m_pressed = Button::Monitor;
+    update();
+}
+
+void ViewSwitcher::setHover(std::optional<Button> button)
+{
+    if (m_hover == button)
+        return;
+    m_hover = button;
+    update();
+}
+
+void ViewSwitcher::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kStripColour);
+    painter.setPen(kLineColour);
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+    paintButton(painter, Button::Configuration, tr("Configuration"));
+    paintButton(painter, Button::Monitor, tr("Monitor"));
+}
+
+void ViewSwitcher::paintButton(QPainter& painter, Button button, const QString& text) const
+{
+    const QRect area = buttonRect(button);
+    const Look buttonLook = look(button);
+    QColor face = kStripColour;
+    QColor topLeft = kStripColour.lighter(130);
+    QColor bottomRight = kLineColour;
+    QColor textColour = Qt::black;
+    if (buttonLook == Look::Hover) {
+        face = kStripColour.lighter(118);
+    } else if (buttonLook == Look::Pressed) {
+        face = QColor(255, 255, 255);
+        std::swap(topLeft, bottomRight);
+        textColour = QColor(0, 0, 128);
+    }
+    painter.fillRect(area, face);
+    painter.setPen(topLeft);
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.drawLine(area.topLeft(), area.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomRight());
+    const QRect iconArea(area.left() + 4, area.top() + 3, 14, area.height() - 6);
+    painter.fillRect(iconArea, button == Button::Configuration ? QColor(70, 110, 170) : QColor(60, 150, 80));
+    painter.setPen(textColour);
+    QFont font = painter.font();
+    font.setBold(buttonLook == Look::Pressed);
+    painter.setFont(font);
+    painter.drawText(area.adjusted(22, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void ViewSwitcher::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (buttonRect(Button::Configuration).contains(pos))
+        setHover(Button::Configuration);
+    else if (buttonRect(Button::Monitor).contains(pos))
+        setHover(Button::Monitor);
+    else
+        setHover(std::nullopt);
+}
+
+void ViewSwitcher::leaveEvent(QEvent*)
+{
+    setHover(std::nullopt);
+}
+
+void ViewSwitcher::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_console.isBusy())
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (buttonRect(Button::Configuration).contains(pos)) {
+        if (m_pressed == Button::Configuration)
+            return;
+        selectConfiguration();
+        emit configurationChosen();
+    } else if (buttonRect(Button::Monitor).contains(pos)) {
+        emit monitorChosen();
+    }
+}
+
+}  // namespace quenda

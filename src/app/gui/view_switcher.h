@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+namespace quenda {
+
+class Console;
+
+// The strip above the lower pane with the configuration and monitor picture buttons.
+class ViewSwitcher final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ViewSwitcher)
+
+public:
+    enum class Button { Configuration, Monitor };
+    enum class Look { Normal, Hover, Pressed };
+
+    explicit ViewSwitcher(Console& console, QWidget* parent = nullptr);
+
+    Look look(Button button) const;
+    // Shows the configuration button pressed and the monitor button normal, as a click on the
+    // configuration button does, whatever the current look.
+    void selectConfiguration();
+    void selectMonitor();
+    QRect buttonRect(Button button) const;
+    QSize sizeHint() const override;
+
+signals:
+    // The configuration button was clicked while not pressed: the lower pane switched back to
+    // the configuration view, which should refresh; monitoring stops.
+    void configurationChosen();
+    // The monitor button was clicked.
+    void monitorChosen();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHover(std::optional<Button> button);
+    void paintButton(QPainter& painter, Button button, const QString& text) const;
+
+    Console& m_console;
+    Button m_pressed = Button::Configuration;
+    std::optional<Button> m_hover;
+    QTimer m_hoverReset;
+};
+
+}  // namespace quenda

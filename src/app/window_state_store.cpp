@@ -1,0 +1,59 @@
+#include "app/window_state_store.h"
+
+#include <QByteArray>
+#include <QSettings>
+
+namespace quenda {
+
+namespace {
+
+constexpr auto kWindowPosKey = "LastWindowPos";
+constexpr auto kViewStatusKey = "LastViewStatus";
+
+QSettings openStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Morvant", "RURodudoz");
+}
+
+std::span<const uint8_t> asBytes(const QByteArray& value)
+{
+    return {reinterpret_cast<const uint8_t*>(value.constData()), static_cast<size_t>(value.size())};
+}
+
+void writeBytes(const char* key, const StateBytes& bytes)
+{
+    QSettings store = openStore();
+    store.setValue(key, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    store.sync();
+}
+
+}  // namespace
+
+std::optional<WindowRect> WindowStateStore::readWindowRect() const
+{
+    const QSettings store = openStore();
+    if (!store.contains(kWindowPosKey))
+        return std::nullopt;
+    return decodeWindowRect(asBytes(store.value(kWindowPosKey).toByteArray()));
+}
+
+void WindowStateStore::writeWindowRect(const WindowRect& rect) const
+{
+    writeBytes(kWindowPosKey, encodeWindowRect(rect));
+}
+
+PaneVisibility WindowStateStore::readPaneVisibility() const
+{
+    const QSettings store = openStore();
+    if (!store.contains(kViewStatusKey))
+        return decodePaneVisibility(std::nullopt);
+    const QByteArray value = store.value(kViewStatusKey).toByteArray();
+    return decodePaneVisibility(asBytes(value));
+}
+
+void WindowStateStore::writePaneVisibility(const PaneVisibility& visibility) const
+{
+    writeBytes(kViewStatusKey, encodePaneVisibility(visibility));
+}
+
+}  // namespace quenda

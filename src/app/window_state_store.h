@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "app/window_state.h"
+
+namespace quenda {
+
+// Window placement and pane visibility, kept in the user's settings under
+// Morvant/RURodudoz as the 16-byte values "LastWindowPos" and "LastViewStatus".
+class WindowStateStore final {
+public:
+    std::optional<WindowRect> readWindowRect() const;
+    void writeWindowRect(const WindowRect& rect) const;
+    PaneVisibility readPaneVisibility() const;
+    void writePaneVisibility(const PaneVisibility& visibility) const;
+};
+
+}  // namespace quenda

@@ -1,0 +1,114 @@
+#include "cli/cli_app.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/console.h"
+#include "cli/cli_command.h"
+#include "cli/stderr_prompter.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::string_view kProgram = "quenda";
+
+void printUsage(std::ostream& stream)
+{
+    stream << "usage: " << kProgram << " [--dir DIR] COMMAND [ARGUMENTS]\n"
+           << "       " << kProgram << " --help\n\n"
+           << "Manages serial device servers from the command line; works on the files of the\n"
+           << "working directory DIR (default: the current directory).\n\n"
+           << "Commands:\n";
+    for (const CliCommand& command : cliCommands())
+        stream << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
+    stream << "\nExit status: 0 done, 1 the operation failed, 2 bad usage.\n";
+}
+
+const CliCommand* findCommand(std::string_view name)
+{
+    for (const CliCommand& command : cliCommands())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+int usageError(std::ostream& err, const std::string& message)
+{
+    err << kProgram << ": " << message << '\n';
+    printUsage(err);
+    return kExitUsage;
+}
+
+// Prompt answers are options of the command; they are taken out before the command sees
+// its arguments.
+PromptAnswers takePromptAnswers(std::vector<std::string>& arguments)
+{
+    PromptAnswers answers;
+    std::optional<std::string> user;
+    std::optional<std::string> password;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--yes") {
+            answers.assumeYes = true;
+        } else if (argument == "--reboot") {
+            answers.acceptReboot = true;
+        } else if ((argument == "--user" || argument == "--password") && i + 1 < arguments.size()) {
+            (argument == "--user" ? user : password) = arguments[++i];
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    if (user || password)
+        answers.credentials = Credentials{user.value_or(""), password.value_or("")};
+    arguments = std::move(rest);
+    return answers;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in,
+           bool interactive)
+{
+    std::string directory = ".";
+    size_t next = 0;
+    while (next < arguments.size() && arguments[next].rfind("--", 0) == 0) {
+        if (arguments[next] == "--help" || arguments[next] == "-h") {
+            printUsage(out);
+            return kExitDone;
+        }
+        if (arguments[next] != "--dir")
+            return usageError(err, "unknown option " + arguments[next]);
+        if (next + 1 >= arguments.size())
+            return usageError(err, "--dir needs a folder");
+        directory = arguments[next + 1];
+        next += 2;
+    }
+    if (next >= arguments.size())
+        return usageError(err, "no command given");
+    const CliCommand* command = findCommand(arguments[next]);
+    if (!command)
+        return usageError(err, "unknown command " + arguments[next]);
+    if (!std::filesystem::is_directory(directory))
+        return usageError(err, "no such folder " + directory);
+
+    std::vector<std::string> commandArguments(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
+    StderrPrompter prompter(takePromptAnswers(commandArguments), err, in, interactive);
+    WorkingDirectory workingDirectory(std::filesystem::absolute(directory).lexically_normal().string());
+    workingDirectory.makeCurrent();
+    Console console(workingDirectory, prompter);
+    console.readSettings();
+    CliContext context{console, prompter, out, err};
+    try {
+        const int status = command->run(context, commandArguments);
+        console.shutDown();
+        return status;
+    } catch (const CliUsageError& error) {
+        err << kProgram << ' ' << command->name << ": " << error.message << '\n'
+            << "usage: " << kProgram << " [--dir DIR] " << command->name << ' ' << command->usage << '\n';
+        return kExitUsage;
+    }
+}
+
+}  // namespace quenda

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quenda {
+
+class Console;
+class StderrPrompter;
+
+// What a command of the `quenda` program gets to work with.
+struct CliContext {
+    Console& console;
+    StderrPrompter& prompter;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Thrown by a command for bad usage; the program prints the message and the command's usage
+// and exits with status 2.
+struct CliUsageError {
+    std::string message;
+};
+
+struct CliCommand {
+    std::string_view name;
+    std::string_view usage;    // the arguments after the command name
+    std::string_view summary;
+    std::function<int(CliContext&, std::span<const std::string> arguments)> run;
+};
+
+// Every command of the program, in the order --help lists them.
+std::span<const CliCommand> cliCommands();
+
+// Arguments of one command: options (--name or --name VALUE) and positional arguments.
+class CliArguments final {
+public:
+    // valueOptions take the next argument as their value; flagOptions stand alone.
+    CliArguments(std::span<const std::string> arguments, std::span<const std::string_view> valueOptions,
+                 std::span<const std::string_view> flagOptions);
+
+    bool has(std::string_view option) const;
+    std::optional<std::string> value(std::string_view option) const;
+    const std::vector<std::string>& positional() const { return m_positional; }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_options;
+    std::vector<std::string> m_positional;
+};
+
+}  // namespace quenda

@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+
+#include <iostream>
+#include <unistd.h>
+
+#include "cli/cli_app.h"
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("Morvant");
+    QCoreApplication::setApplicationName("RURodudoz");
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return quenda::runCli(arguments, std::cout, std::cerr, std::cin, ::isatty(STDIN_FILENO) != 0);
+}

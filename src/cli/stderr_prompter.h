@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+#include "common/prompter.h"
+
+namespace quenda {
+
+// How the command line answers what the window would ask.
+struct PromptAnswers {
+    bool assumeYes = false;     // --yes: questions answered OK/Yes
+    bool acceptReboot = false;  // --reboot: the reboot question answered OK
+    std::optional<Credentials> credentials;  // --user/--password, used at the first prompt
+};
+
+// Message boxes as "[CAPTION] TEXT" blocks on stderr; questions answered from the options,
+// else asked on the terminal when there is one, else answered Cancel/No.
+class StderrPrompter final : public Prompter {
+public:
+    StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive);
+
+    void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+               MessageIcon icon) override;
+    std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
+
+    // Writes a dialog status line (Probe, Quick Connect, password prompt message line).
+    void statusLine(const std::string& text);
+
+private:
+    std::optional<std::string> readLine(const std::string& question);
+
+    PromptAnswers m_answers;
+    std::ostream& m_err;
+    std::istream& m_in;
+    bool m_interactive;
+    bool m_credentialsUsed = false;
+};
+
+}  // namespace quenda

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quenda {
+
+// Credentials in use for the selected device, and the transaction-id bytes of the
+// management request in flight exactly as they were written into the request.
+struct CredentialSlot {
+    std::string mac;  // upper-case colon form
+    std::string user;
+    std::string password;
+    std::array<uint8_t, 2> transactionId{0, 0};
+
+    void clearCredentials()
+    {
+        mac.clear();
+        user.clear();
+        password.clear();
+    }
+};
+
+}  // namespace quenda

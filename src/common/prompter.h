@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quenda {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class QuestionButtons { OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Credentials {
+    std::string user;
+    std::string password;
+};
+
+// What the password prompt opens with.
+struct CredentialPrompt {
+    std::string caption;  // "[name : ip] Enter Device Password"
+    bool refused = false; // the device refused the last credentials
+};
+
+// Everything the core asks of a person: message boxes, questions and the password prompt.
+// The window shows dialogs, the command line uses stderr and its options, tests answer
+// from a script and record what was asked.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    virtual void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
+    virtual Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+                       MessageIcon icon) = 0;
+    // nullopt when the person cancels.
+    virtual std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) = 0;
+};
+
+}  // namespace quenda

@@ -1,0 +1,46 @@
+#include "settings/settings_lines.h"
+
+namespace quenda {
+
+namespace {
+constexpr std::string_view kLineBreak = "\r\n";
+}
+
+SettingsLines splitSettings(std::string_view text)
+{
+    SettingsLines settings;
+    size_t start = 0;
+    for (int line = 0; line < kSettingLineCount; ++line) {
+        const bool last = line == kSettingLineCount - 1;
+        const size_t end = last ? std::string_view::npos : text.find(kLineBreak, start);
+        if (end == std::string_view::npos) {
+            settings.lines[static_cast<size_t>(line)] = std::string(text.substr(start));
+            break;
+        }
+        settings.lines[static_cast<size_t>(line)] = std::string(text.substr(start, end - start));
+        start = end + kLineBreak.size();
+    }
+    return settings;
+}
+
+std::string joinSettings(const SettingsLines& settings)
+{
+    std::string text;
+    for (int line = 0; line < kSettingLineCount; ++line) {
+        text += settings.lines[static_cast<size_t>(line)];
+        if (line < kSettingLineCount - 1)
+            text += kLineBreak;
+    }
+    return text;
+}
+
+std::string replaceFirstLine(std::string_view text, std::string_view newFirstLine)
+{
+    const size_t end = text.find(kLineBreak);
+    std::string result(newFirstLine);
+    if (end != std::string_view::npos)
+        result.append(text.substr(end));
+    return result;
+}
+
+}  // namespace quenda

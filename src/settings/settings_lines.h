@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quenda {
+
+// The nine option lines of "settings.txt", in file order.
+enum SettingLine : int {
+    SettingTrapReceiver = 0,      // "Enable" / "Disable"
+    SettingTrapCommunity = 1,
+    SettingTelnetPath = 2,
+    SettingTelnetOption = 3,
+    SettingSshPath = 4,
+    SettingSshOption = 5,
+    SettingLocatingServer = 6,    // "Enable" / "Disable"
+    SettingLocatingPort = 7,
+    SettingMonitorInterval = 8,   // seconds
+};
+
+inline constexpr int kSettingLineCount = 9;
+
+struct SettingsLines {
+    std::array<std::string, kSettingLineCount> lines;
+
+    const std::string& operator[](SettingLine line) const { return lines[static_cast<size_t>(line)]; }
+    std::string& operator[](SettingLine line) { return lines[static_cast<size_t>(line)]; }
+    bool operator==(const SettingsLines&) const = default;
+};
+
+// Splits the file text at CR LF: lines 1 to 8 end at their CR LF, line 9 runs to the end of
+// the text. With fewer line breaks, the text after the last one is the next line and the
+// lines after it stay empty.
+SettingsLines splitSettings(std::string_view text);
+// The file text of nine lines: lines 1 to 8 each followed by CR LF, line 9 without one.
+std::string joinSettings(const SettingsLines& settings);
+// The text with its first line (up to the first CR LF, or all of it) replaced by newFirstLine;
+// every byte after it is kept as it was.
+std::string replaceFirstLine(std::string_view text, std::string_view newFirstLine);
+
+}  // namespace quenda
