@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "devsim/request_decoder.h"
+#include "devsim/virtual_device.h"
+
+namespace quenda::devsim {
+
+// One datagram that reached the fleet's socket.
+struct IncomingDatagram {
+    std::span<const uint8_t> bytes;
+    uint32_t sender = 0;  // host order
+    uint16_t senderPort = 0;
+    uint32_t destination = 0;  // host order; 255.255.255.255 for a broadcast
+};
+
+// One answer, to be sent from a device's own address back to the sender.
+struct OutgoingDatagram {
+    uint32_t source = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// Decides which devices a datagram reaches (a broadcast probe reaches every device, a
+// broadcast 0xDB/0xDD request the devices with its MAC, anything else the device at the
+// destination address), lets each decode it, and returns their answers. Every malformed
+// request is logged with its reason and counted.
+class FleetResponder final {
+public:
+    using Log = std::function<void(const std::string&)>;
+
+    FleetResponder(std::vector<VirtualDevice> devices, Log log, bool verbose = false);
+
+    std::vector<OutgoingDatagram> respond(const IncomingDatagram& datagram);
+
+    int malformedCount() const { return m_malformed; }
+    const std::vector<VirtualDevice>& devices() const { return m_devices; }
+
+private:
+    void respondAsDevice(const VirtualDevice& device, const IncomingDatagram& datagram,
+                         std::vector<OutgoingDatagram>& answers);
+    void respondToBroadcast(const IncomingDatagram& datagram, std::vector<OutgoingDatagram>& answers);
+    void noteMalformed(const IncomingDatagram& datagram, const std::string& where, const std::string& problem);
+    void noteManagementRequest(const VirtualDevice& device, const DecodedRequest& request,
+                               const IncomingDatagram& datagram);
+
+    std::vector<VirtualDevice> m_devices;
+    std::unordered_map<uint32_t, size_t> m_byAddress;
+    Log m_log;
+    bool m_verbose;
+    int m_malformed = 0;
+};
+
+}  // namespace quenda::devsim

@@ -1,0 +1,129 @@
+#include "devsim/fleet_socket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quenda::devsim {
+
+namespace {
+
+constexpr size_t kMaxDatagram = 65536;
+constexpr int kReceiveBuffer = 4 * 1024 * 1024;
+
+std::string lastError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+FleetSocket::~FleetSocket()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<std::string> FleetSocket::open(uint16_t port)
+{
+    m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return lastError("socket");
+    const int on = 1;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
+    if (::setsockopt(m_fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0)
+        return lastError("IP_PKTINFO");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return lastError("bind");
+    return std::nullopt;
+}
+
+void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
+                        const volatile std::sig_atomic_t& stop)
+{
+    while (!stop) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return;
+            timeout = static_cast<int>(std::min<long long>(left.count(), 1000));
+        }
+        pollfd entry{m_fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, timeout);
+        if (ready > 0 && (entry.revents & POLLIN))
+            while (!stop && handleOne(responder)) {
+            }
+    }
+}
+
+bool FleetSocket::handleOne(FleetResponder& responder)
+{
+    static uint8_t buffer[kMaxDatagram];
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+    sockaddr_in sender{};
+    iovec vector{buffer, sizeof buffer};
+    msghdr message{};
+    message.msg_name = &sender;
+    message.msg_namelen = sizeof sender;
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t size = ::recvmsg(m_fd, &message, MSG_DONTWAIT);
+    if (size < 0)
+        return false;
+
+    IncomingDatagram incoming;
+    incoming.bytes = std::span<const uint8_t>(buffer, static_cast<size_t>(size));
+    incoming.sender = ntohl(sender.sin_addr.s_addr);
+    incoming.senderPort = ntohs(sender.sin_port);
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info;
+            std::memcpy(&info, CMSG_DATA(header), sizeof info);
+            incoming.destination = ntohl(info.ipi_addr.s_addr);
+        }
+    }
+    for (const OutgoingDatagram& answer : responder.respond(incoming))
+        send(answer, incoming.sender, incoming.senderPort);
+    return true;
+}
+
+void FleetSocket::send(const OutgoingDatagram& answer, uint32_t toAddress, uint16_t toPort)
+{
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(toPort);
+    target.sin_addr.s_addr = htonl(toAddress);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    iovec vector{const_cast<uint8_t*>(answer.bytes.data()), answer.bytes.size()};
+    msghdr message{};
+    message.msg_name = &target;
+    message.msg_namelen = sizeof target;
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_spec_dst.s_addr = htonl(answer.source);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    ::sendmsg(m_fd, &message, 0);
+}
+
+}  // namespace quenda::devsim

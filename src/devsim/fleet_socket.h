@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "devsim/fleet_responder.h"
+
+namespace quenda::devsim {
+
+// The fleet's one UDP socket: bound to every local address on the device port so that it
+// hears broadcasts and the unicasts to every device address alike; the destination address
+// of each datagram (IP_PKTINFO) says which device it was for, and each answer is sent with
+// that device's address as its source.
+class FleetSocket final {
+public:
+    FleetSocket() = default;
+    ~FleetSocket();
+    FleetSocket(const FleetSocket&) = delete;
+    FleetSocket& operator=(const FleetSocket&) = delete;
+
+    // Opens and binds the socket; the reason on failure.
+    std::optional<std::string> open(uint16_t port);
+    // Answers datagrams until the deadline (if any) passes or stop is set.
+    void serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
+               const volatile std::sig_atomic_t& stop);
+
+private:
+    // Reads and answers one datagram; false when none was waiting.
+    bool handleOne(FleetResponder& responder);
+    void send(const OutgoingDatagram& answer, uint32_t toAddress, uint16_t toPort);
+
+    int m_fd = -1;
+};
+
+}  // namespace quenda::devsim
