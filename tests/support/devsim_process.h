@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+#include <string>
+
+namespace quenda::test {
+
+// Runs quenda-devsim from the build folder for the length of a test: start() returns once
+// the fleet is listening; the process is ended when the object goes away.
+class DevsimProcess final {
+public:
+    DevsimProcess() = default;
+    ~DevsimProcess();
+    DevsimProcess(const DevsimProcess&) = delete;
+    DevsimProcess& operator=(const DevsimProcess&) = delete;
+
+    // True once the "devices on UDP port" line has appeared.
+    bool start(const QStringList& arguments);
+    // Waits for the process to end by itself (--exit-after); its exit code, or -1.
+    int waitForExit(int milliseconds = 15000);
+    // Asks the process to stop (SIGTERM) and waits; its exit code, or -1.
+    int stop();
+    std::string errorOutput();
+
+    static QString programPath();
+
+private:
+    QProcess m_process;
+    QByteArray m_errors;
+};
+
+}  // namespace quenda::test
