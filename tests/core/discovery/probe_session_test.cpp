@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QUdpSocket>
+
+#include "discovery_fleet.h"
+#include "inventory/probe_session.h"
+#include "support/devsim_process.h"
+#include "support/recording_prompter.h"
+#include "support/row_vector_sink.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+constexpr int kWindowMs = 1500;
+
+DeviceRow rowOf(std::array<std::string, 9> fields)
+{
+    DeviceRow row;
+    row.fields = std::move(fields);
+    return row;
+}
+
+class ProbeSessionTest : public ::testing::Test {
+protected:
+    ProbeSessionTest()
+        : m_session(m_prompter, [this](bool running) { m_runningChanges.push_back(running); }, ProbeTimings{kWindowMs})
+    {
+    }
+
+    void runWindow()
+    {
+        QSignalSpy finished(&m_session, &ProbeSession::probingChanged);
+        m_session.start();
+        EXPECT_TRUE(m_session.isProbing());
+        EXPECT_GT(m_session.remainingMs(), 0);
+        ASSERT_TRUE(finished.wait(kWindowMs + 5000));
+        if (m_session.isProbing()) {
+            ASSERT_TRUE(finished.wait(kWindowMs + 5000));
+        }
+        EXPECT_FALSE(m_session.isProbing());
+    }
+
+    test::RecordingPrompter m_prompter;
+    std::vector<bool> m_runningChanges;
+    ProbeSession m_session;
+    test::TempDir m_dir;
+};
+
+TEST_F(ProbeSessionTest, FindsAMixedFleetOneRowPerMac)
+{
+    test::DevsimProcess devsim;
+    ASSERT_TRUE(devsim.start(test::discoveryFleetArguments(m_dir.path()))) << devsim.errorOutput();
+    runWindow();
+
+    const std::vector<DeviceRow> expected{
+        rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe", ""}),
+        rowOf({"anonymous device", "127.0.4.2", "00:90:e8:00:00:02", "50", "3.4", "2", "", "probe", ""}),
+        rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.9", "2", "", "probe", ""}),
+        rowOf({"bad", "127.0.4.5", "00:90:e8:00:00:05", "93", "2.0", "1", "", "probe", ""}),
+    };
+    EXPECT_EQ(m_session.rows(), expected);
+    const auto messages = m_prompter.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Error");
+    EXPECT_EQ(messages[0].text, "Checksum Error!");
+    EXPECT_EQ(messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(m_session.statusText(), "4 devices probed successfully : ");
+    EXPECT_FALSE(m_session.failed());
+    EXPECT_EQ(m_runningChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(devsim.stop(), 0) << devsim.errorOutput();
+}
+
+TEST_F(ProbeSessionTest, AddsTickedRowsAndReportsWhenNoneIsTicked)
+{
+    test::DevsimProcess devsim;
+    ASSERT_TRUE(devsim.start(test::discoveryFleetArguments(m_dir.path()))) << devsim.errorOutput();
+    runWindow();
+    ASSERT_EQ(m_session.rows().size(), 4u);
+
+    test::RowVectorSink table;
+    table.rows.push_back(rowOf({"old", "10.0.0.9", "00:90:e8:00:00:03", "49", "0.1", "2", "", "Quick", "STATUS_CORRECT_ID"}));
+    m_session.setChecked(0, true);
+    m_session.setChecked(2, true);
+    m_session.addChecked(table);
+    EXPECT_EQ(m_session.statusText(), "2 devices added successfully : ");
+    EXPECT_FALSE(m_session.failed());
+    EXPECT_EQ(table.rows, (std::vector<DeviceRow>{
+                              rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.1", "2", "", "Quick", "STATUS_CORRECT_ID"}),
+                              rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe",
+                                     "STATUS_EMPTY_ID"}),
+                          }));
+    // Rows stay ticked; adding again changes nothing but still counts them.
+    m_session.addChecked(table);
+    EXPECT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(m_session.statusText(), "2 devices added successfully : ");
+
+    m_session.setAllChecked(true);
+    m_session.addChecked(table);
+    EXPECT_EQ(m_session.statusText(), "4 devices added successfully : ");
+    EXPECT_EQ(table.rows.size(), 4u);
+
+    m_session.setAllChecked(false);
+    m_session.addChecked(table);
+    EXPECT_EQ(m_session.statusText(), "No device selected : ");
+    EXPECT_TRUE(m_session.failed());
+}
+
+TEST_F(ProbeSessionTest, NoAnswerIsReportedAndLateAnswersAreStillListed)
+{
+    runWindow();
+    EXPECT_TRUE(m_session.rows().empty());
+    EXPECT_EQ(m_session.statusText(), "No device probed : ");
+    EXPECT_TRUE(m_session.failed());
+
+    // An answer after the window, from a device at 127.0.4.7 (protocol 1, product 01, "late").
+    const QByteArray late("\x03\xA8\x16\xDA\x00\x90\xE8\x00\x00\x07\x01\x01\x00\x04late\x00\x00", 20);
+    QByteArray withChecksum = late.left(18);
+    unsigned sum = 0;
+    for (const char c : withChecksum)
+        sum += static_cast<uint8_t>(c);
+    withChecksum.append(static_cast<char>(sum & 0xFF)).append(static_cast<char>((sum >> 8) & 0xFF));
+    QUdpSocket device;
+    ASSERT_TRUE(device.bind(QHostAddress("127.0.4.7"), 2002));
+    QSignalSpy appended(&m_session, &ProbeSession::rowAppended);
+    device.writeDatagram(withChecksum, QHostAddress::LocalHost, m_session.localPort());
+    ASSERT_TRUE(appended.wait(3000));
+    EXPECT_EQ(m_session.rows().at(0),
+              rowOf({"late", "127.0.4.7", "00:90:e8:00:00:07", "01", "1.0", "1", "4", "probe", ""}));
+    EXPECT_TRUE(m_prompter.messages().empty());
+}
+
+TEST_F(ProbeSessionTest, DatagramsThatAreNotAnswersAreIgnored)
+{
+    m_session.handleDatagram(QByteArray("\x03\xA8\x16\xDD\x00\x90\xE8\x00\x00\x07\x01\x01\x00\x00\x00\x00", 16), "127.0.0.9");
+    m_session.handleDatagram(QByteArray("\x03\xA8\x16\xDA\x00\x90\xE8\x00\x00\x07\x01\x01\x00\x09" "ab", 16), "127.0.0.9");
+    m_session.handleDatagram(QByteArray(), "127.0.0.9");
+    EXPECT_TRUE(m_session.rows().empty());
+    EXPECT_TRUE(m_prompter.entries().empty());
+}
+
+}  // namespace
+}  // namespace quenda
