@@ -1,5 +1,7 @@
 #include "inventory/probe_session.h"
 
+#include <algorithm>
+
 #include "common/prompter.h"
 #include "inventory/probe_rows.h"
 #include "protocol/message_format.h"
@@ -36,7 +38,8 @@ void ProbeSession::start()
 
 int ProbeSession::remainingMs() const
 {
-    return m_probing ? std::max(0, m_window.remainingTime()) : 0;
+    // A coarse timer may report a little more than its interval.
+    return m_probing ? std::clamp(m_window.remainingTime(), 0, m_timings.windowMs) : 0;
 }
 
 bool ProbeSession::isChecked(int row) const

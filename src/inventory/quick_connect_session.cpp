@@ -1,5 +1,7 @@
 #include "inventory/quick_connect_session.h"
 
+#include <algorithm>
+
 #include "common/prompter.h"
 #include "protocol/message_format.h"
 #include "protocol/probe_response.h"
@@ -37,7 +39,8 @@ void QuickConnectSession::start(const std::array<uint8_t, 4>& octets)
 
 int QuickConnectSession::remainingMs() const
 {
-    return m_probing ? std::max(0, m_window.remainingTime()) : 0;
+    // A coarse timer may report a little more than its interval.
+    return m_probing ? std::clamp(m_window.remainingTime(), 0, m_timings.windowMs) : 0;
 }
 
 void QuickConnectSession::handleDatagram(const QByteArray& datagram)

@@ -1,0 +1,117 @@
+#include "inventory/gui/probe_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace quenda {
+
+namespace {
+
+constexpr int kProgressTickMs = 100;
+constexpr int kFirstHiddenColumn = 3;
+
+}  // namespace
+
+ProbeDialog::ProbeDialog(Prompter& prompter, ProbeRunningHook probeRunning, DeviceRowSink& table, ProbeTimings timings,
+                         QWidget* parent)
+    : QDialog(parent), m_session(prompter, std::move(probeRunning), timings), m_model(m_session), m_table(table)
+{
+    setWindowTitle("Probe");
+    buildLayout();
+    setUpList();
+
+    connect(m_selectAll, &QCheckBox::toggled, this, [this](bool checked) { m_session.setAllChecked(checked); });
+    connect(m_start, &QPushButton::clicked, this, [this] { m_session.start(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { m_session.addChecked(m_table); });
+    connect(m_close, &QPushButton::clicked, this, &ProbeDialog::reject);
+    connect(&m_session, &ProbeSession::probingChanged, this, &ProbeDialog::updateButtons);
+    connect(&m_session, &ProbeSession::statusChanged, this, &ProbeDialog::showStatus);
+    connect(&m_session, &ProbeSession::rowAppended, this, &ProbeDialog::showProgress);
+    connect(&m_session, &ProbeSession::rowsReset, this, &ProbeDialog::showProgress);
+    m_progressTimer.setInterval(kProgressTickMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &ProbeDialog::showProgress);
+
+    m_session.start();
+}
+
+void ProbeDialog::buildLayout()
+{
+    m_selectAll = new QCheckBox("Select All", this);
+    m_list = new QTableView(this);
+    m_start = new QPushButton("Start", this);
+    m_add = new QPushButton("Add", this);
+    m_close = new QPushButton("Close", this);
+    m_status = new QLabel(this);
+    m_answers = new QLabel(this);
+    m_windowBar = new QProgressBar(this);
+    m_windowBar->setRange(0, m_session.windowMs());
+    m_windowBar->setTextVisible(false);
+
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(m_windowBar, 1);
+    progress->addWidget(m_answers);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_status, 1);
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_selectAll);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(progress);
+    layout->addLayout(buttons);
+    resize(420, 320);
+}
+
+void ProbeDialog::setUpList()
+{
+    m_list->setModel(&m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->verticalHeader()->hide();
+    QHeaderView* header = m_list->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    for (int column = 0; column < ProbeListModel::kColumnCount; ++column) {
+        m_list->setColumnWidth(column, ProbeListModel::kWidths[static_cast<size_t>(column)]);
+        if (column >= kFirstHiddenColumn)
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+    }
+}
+
+void ProbeDialog::reject()
+{
+    if (!m_session.isProbing())
+        QDialog::reject();
+}
+
+void ProbeDialog::updateButtons(bool probing)
+{
+    for (QWidget* control : {static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_add),
+                             static_cast<QWidget*>(m_close), static_cast<QWidget*>(m_selectAll)})
+        control->setEnabled(!probing);
+    if (probing)
+        m_progressTimer.start();
+    else
+        m_progressTimer.stop();
+    showProgress();
+}
+
+void ProbeDialog::showStatus()
+{
+    m_status->setText(QString::fromStdString(m_session.statusText()));
+    m_status->setStyleSheet(m_session.failed() ? "color: red; background: transparent;" : QString());
+}
+
+void ProbeDialog::showProgress()
+{
+    m_windowBar->setValue(m_session.remainingMs());
+    const int answers = static_cast<int>(m_session.rows().size());
+    m_answers->setText(QString("%1 %2").arg(answers).arg(answers == 1 ? "answer" : "answers"));
+}
+
+}  // namespace quenda

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include "discovery_fleet.h"
+#include "inventory/gui/probe_dialog.h"
+#include "inventory/gui/quick_connect_dialog.h"
+#include "support/devsim_process.h"
+#include "support/recording_prompter.h"
+#include "support/row_vector_sink.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+constexpr int kWindowMs = 1500;
+
+template <typename Session>
+void waitForWindowEnd(Session& session)
+{
+    QSignalSpy changed(&session, &Session::probingChanged);
+    while (session.isProbing())
+        ASSERT_TRUE(changed.wait(kWindowMs + 5000));
+}
+
+bool isRed(const QLabel* label)
+{
+    return label->styleSheet().contains("red");
+}
+
+class DiscoveryDialogs : public ::testing::Test {
+protected:
+    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_dir.path()))) << m_devsim.errorOutput(); }
+
+    test::RecordingPrompter m_prompter;
+    test::RowVectorSink m_table;
+    test::TempDir m_dir;
+    test::DevsimProcess m_devsim;
+    std::vector<bool> m_running;
+    ProbeRunningHook m_hook = [this](bool running) { m_running.push_back(running); };
+};
+
+TEST_F(DiscoveryDialogs, ProbeDialogListsTheFleetAndAddsTickedRows)
+{
+    startFleet();
+    ProbeDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Probe");
+    EXPECT_EQ(dialog.statusLabel()->text(), "Probing...");
+    for (QWidget* control : {static_cast<QWidget*>(dialog.startButton()), static_cast<QWidget*>(dialog.addButton()),
+                             static_cast<QWidget*>(dialog.closeButton()), static_cast<QWidget*>(dialog.selectAllBox())})
+        EXPECT_FALSE(control->isEnabled());
+    EXPECT_GT(dialog.windowBar()->value(), 0);
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible()) << "closing is refused while probing";
+
+    waitForWindowEnd(dialog.session());
+    EXPECT_TRUE(dialog.startButton()->isEnabled());
+    EXPECT_TRUE(dialog.closeButton()->isEnabled());
+    EXPECT_EQ(dialog.statusLabel()->text(), "4 devices probed successfully : ");
+    EXPECT_FALSE(isRed(dialog.statusLabel()));
+    EXPECT_EQ(dialog.answersLabel()->text(), "4 answers");
+    EXPECT_EQ(dialog.windowBar()->value(), 0);
+
+    const QTableView* list = dialog.list();
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    const int widths[] = {140, 110, 120, 0, 0, 0, 0, 0};
+    const char* headers[] = {"Device", "IP", "Mac", "ProductID", "Version", "ProtocolVer", "nPort", "searchType"};
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
+    }
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Lab_Rack_1");
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "anonymous device");
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "127.0.4.1");
+
+    dialog.selectAllBox()->click();
+    EXPECT_EQ(list->model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    dialog.addButton()->click();
+    EXPECT_EQ(dialog.statusLabel()->text(), "4 devices added successfully : ");
+    EXPECT_EQ(m_table.rows.size(), 4u);
+
+    dialog.selectAllBox()->click();
+    dialog.addButton()->click();
+    EXPECT_EQ(dialog.statusLabel()->text(), "No device selected : ");
+    EXPECT_TRUE(isRed(dialog.statusLabel()));
+    EXPECT_EQ(m_prompter.messages().size(), 1u);  // the checksum error of 127.0.4.5
+    EXPECT_EQ(m_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DiscoveryDialogs, ProbeDialogWithoutAnswersShowsRedStatus)
+{
+    ProbeDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
+    waitForWindowEnd(dialog.session());
+    EXPECT_EQ(dialog.statusLabel()->text(), "No device probed : ");
+    EXPECT_TRUE(isRed(dialog.statusLabel()));
+    EXPECT_EQ(dialog.answersLabel()->text(), "0 answers");
+}
+
+TEST_F(DiscoveryDialogs, QuickConnectDialogProbesAndAdds)
+{
+    startFleet();
+    QuickConnectDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
+    EXPECT_EQ(dialog.windowTitle(), "Quick Connect");
+    EXPECT_EQ(dialog.statusLabel()->text(), "Probe a device with IP address : ");
+    EXPECT_FALSE(dialog.addButton()->isEnabled());
+
+    dialog.setAddress({127, 0, 4, 1});
+    dialog.startButton()->click();
+    EXPECT_FALSE(dialog.octetField(0)->isEnabled());
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    waitForWindowEnd(dialog.session());
+    EXPECT_EQ(dialog.statusLabel()->text(), "Succeeded in probing with IP address : ");
+    EXPECT_EQ(dialog.field(0)->text(), "Lab Rack 1");
+    EXPECT_EQ(dialog.field(1)->text(), "00:90:e8:00:00:01");
+    EXPECT_EQ(dialog.field(2)->text(), "07");
+    EXPECT_EQ(dialog.field(3)->text(), "1.2");
+    EXPECT_EQ(dialog.field(4)->text(), "1");
+    EXPECT_TRUE(dialog.addButton()->isEnabled());
+
+    dialog.addButton()->click();
+    EXPECT_EQ(dialog.statusLabel()->text(), "Device added successfully : 127.0.4.1");
+    EXPECT_EQ(dialog.addressLabel()->text(), "Enter new IP Address");
+    EXPECT_TRUE(dialog.octetField(0)->text().isEmpty());
+    EXPECT_TRUE(dialog.field(0)->text().isEmpty());
+    ASSERT_EQ(m_table.rows.size(), 1u);
+    EXPECT_EQ(m_table.rows[0].field(ColSearchType), "Quick");
+
+    dialog.setAddress({127, 0, 4, 1});
+    dialog.startButton()->click();
+    waitForWindowEnd(dialog.session());
+    dialog.addButton()->click();
+    EXPECT_EQ(dialog.statusLabel()->text(), "Device already exist : ");
+    EXPECT_TRUE(isRed(dialog.statusLabel()));
+}
+
+}  // namespace
+}  // namespace quenda
