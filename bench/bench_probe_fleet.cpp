@@ -1,0 +1,100 @@
+// One broadcast probe answered by 700 virtual devices: how many the Probe session lists (all
+// 700 must be, none lost) and the console's CPU time for the window. It sends a broadcast,
+// so it refuses to run unless every network interface is loopback:
+//   scripts/netns-run build/bench/bench_probe_fleet
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QEventLoop>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "common/prompter.h"
+#include "inventory/probe_session.h"
+
+namespace {
+
+constexpr int kFleetSize = 700;
+constexpr int kWindowMs = 5000;
+
+class SilentPrompter final : public quenda::Prompter {
+public:
+    void showMessage(const std::string&, const std::string&, quenda::MessageIcon) override { ++messages; }
+    quenda::Answer ask(const std::string&, const std::string&, quenda::QuestionButtons, quenda::MessageIcon) override
+    {
+        return quenda::Answer::Cancel;
+    }
+    std::optional<quenda::Credentials> askCredentials(const quenda::CredentialPrompt&) override { return std::nullopt; }
+    int messages = 0;
+};
+
+bool onlyLoopbackInterfaces()
+{
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
+        if (!(interface.flags() & QNetworkInterface::IsLoopBack))
+            return false;
+    return true;
+}
+
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
+           usage.ru_stime.tv_usec / 1000.0;
+}
+
+void BM_BroadcastProbeOf700Devices(benchmark::State& state)
+{
+    double listedMin = kFleetSize;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        SilentPrompter prompter;
+        quenda::ProbeSession session(prompter, {}, quenda::ProbeTimings{kWindowMs});
+        QEventLoop loop;
+        QObject::connect(&session, &quenda::ProbeSession::probingChanged, &loop, [&loop](bool probing) {
+            if (!probing)
+                loop.quit();
+        });
+        const double cpuBefore = processCpuMs();
+        session.start();
+        loop.exec();
+        cpuMs += processCpuMs() - cpuBefore;
+        listedMin = std::min(listedMin, static_cast<double>(session.rows().size()));
+    }
+    state.counters["devices_listed_min"] = listedMin;
+    state.counters["console_cpu_ms_per_window"] = cpuMs / static_cast<double>(state.iterations());
+    if (listedMin < kFleetSize)
+        state.SkipWithError("devices were lost");
+}
+BENCHMARK(BM_BroadcastProbeOf700Devices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (!onlyLoopbackInterfaces()) {
+        std::fprintf(stderr, "bench_probe_fleet broadcasts: run it inside scripts/netns-run\n");
+        return 2;
+    }
+    QProcess devsim;
+    const QString program = QCoreApplication::applicationDirPath() + "/../src/devsim/quenda-devsim";
+    devsim.start(program, {"--generate", QString::number(kFleetSize), "--exit-after", "300"});
+    if (!devsim.waitForStarted(5000) || !devsim.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    devsim.terminate();
+    devsim.waitForFinished(5000);
+    return 0;
+}
