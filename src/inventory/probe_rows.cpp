@@ -11,14 +11,6 @@ std::string plural(int count, const char* what)
     return std::to_string(count) + (count == 1 ? " device " : " devices ") + what + " successfully : ";
 }
 
-std::string withUnderscores(std::string name)
-{
-    for (char& c : name)
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
-            c = '_';
-    return name;
-}
-
 }  // namespace
 
 DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddress)
@@ -58,6 +50,11 @@ AddOutcome addProbedRows(DeviceRowSink& table, std::span<const DeviceRow> rows)
     return outcome;
 }
 
+std::string deviceTableName(const std::string& reportedName)
+{
+    return reportedName.empty() ? reportedName : probeListName(reportedName);
+}
+
 std::string devicesAddedText(int count)
 {
     return plural(count, "added");
@@ -84,7 +81,7 @@ QuickAddResult addQuickConnectDevice(DeviceRowSink& table, const QuickConnectFie
 {
     if (fields.anyEmpty())
         return QuickAddResult::Nothing;
-    const std::string name = withUnderscores(fields.name);
+    const std::string name = deviceTableName(fields.name);
     const int known = table.findByMac(fields.mac);
     if (known < 0) {
         DeviceRow row;

@@ -52,6 +52,10 @@ enum class QuickAddResult {
     AlreadyExists,  // known device at the same address
     TableFull,
 };
+// A reported name as the device table keeps it: every white-space character becomes "_" so that
+// the device list file holds it as one token (an empty name stays empty).
+std::string deviceTableName(const std::string& reportedName);
+
 // Adds the device Quick Connect shows: search type "Quick", port count empty. A known MAC
 // takes the new name; it counts as added when its address changed. Blanks in the name become
 // "_" so that the device list file can hold it as one token.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "inventory/device_row_sink.h"
+#include "inventory/probe_session.h"
+
+namespace quenda {
+
+class Prompter;
+
+// What `quenda probe` and `quenda quick` need besides the device table.
+struct DiscoveryCommandContext {
+    Prompter& prompter;
+    ProbeRunningHook probeRunning;
+    std::ostream& out;  // device lines
+    std::ostream& err;  // the dialogs' status lines
+    ProbeTimings timings;
+};
+
+// `quenda probe [--add]`: one broadcast probe and its window; one tab-separated line per device
+// (device-table columns 0 to 8, status "STATUS_EMPTY_ID" for a device not yet in the table);
+// with add, every device found is added as the Probe dialog adds ticked rows. Returns 1 when
+// nothing answered, else 0.
+int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add);
+
+// `quenda quick IP [--add]`: the probe of one address; the device's line; with add, the Quick
+// Connect "Add". Returns 2 for an address that is not dotted decimal, 1 when nothing answered
+// or nothing was added, else 0.
+int runQuickCommand(DiscoveryCommandContext& context, DeviceRowSink& table, const std::string& address, bool add);
+
+}  // namespace quenda
