@@ -12,6 +12,9 @@ namespace quenda {
 class TokenReader final {
 public:
     explicit TokenReader(std::string_view text) : m_text(text) {}
+    // The reader keeps a view of the text: a temporary string would leave it dangling.
+    explicit TokenReader(std::string&&) = delete;
+    explicit TokenReader(const char* text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     size_t position() const { return m_pos; }
