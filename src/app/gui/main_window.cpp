@@ -104,7 +104,14 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent),
     refreshCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // Destroying the window hides the docks; their notifications must not reach the half
+    // destroyed window.
+    for (auto& [pane, dock] : m_docks)
+        dock->disconnect(this);
+    m_console.disconnect(this);
+}
 
 void CMainFrame::buildClientArea()
 {
