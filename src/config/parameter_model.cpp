@@ -33,6 +33,11 @@ int ParameterModel::load(const std::string& path, const DefinitionKey& key)
         m_prompter.showMessage("Error", "Can't find configuration file! \n" + path, MessageIcon::Error);
         return -1;
     }
+    return loadText(*text, path, key);
+}
+
+int ParameterModel::loadText(std::string_view text, const std::string& path, const DefinitionKey& key)
+{
     const auto keyIndex = key.index();
     if (!keyIndex)
         return refuse(path, "The product id or firmware version is out of range.");
@@ -40,7 +45,7 @@ int ParameterModel::load(const std::string& path, const DefinitionKey& key)
     if (m_slotMap[mapIndex] == -1 && m_highestSlot + 1 >= kSlotCount)
         return refuse(path, "More than 100 product and firmware versions were loaded in this run.");
 
-    DefinitionFile file = DefinitionFile::parse(*text);
+    DefinitionFile file = DefinitionFile::parse(text);
     if (file.error)
         return refuse(path, "The file holds " + *file.error + ".");
 

@@ -31,6 +31,8 @@ public:
     // success; -1 when the file cannot be opened or is refused (the reason is shown, naming
     // the file), and the current slot is then 0.
     int load(const std::string& path, const DefinitionKey& key);
+    // The same for a file's text already read; path names the file in messages.
+    int loadText(std::string_view text, const std::string& path, const DefinitionKey& key);
 
     int currentSlot() const { return m_currentSlot; }
     // Highest slot number handed out so far, -1 before the first load.
