@@ -28,7 +28,7 @@ struct NamedValue {
     bool operator==(const NamedValue&) const = default;
 };
 
-// The names a row gives to special numbers (numeric types) and to its choices ("FLAG").
+// The names a row gives to particular numbers (numeric types) and to its choices ("FLAG").
 struct ValueNames {
     std::vector<NamedValue> defined;
     std::vector<NamedValue> enumeration;

@@ -9,7 +9,7 @@
 namespace quenda {
 namespace {
 
-using test::ClassLineSpec;
+using test::ClassLineText;
 using test::definitionEntry;
 using test::definitionText;
 using test::plainEntries;

@@ -23,11 +23,11 @@ std::string definitionEntry(const std::string& identifier, const std::string& ty
     return text;
 }
 
-std::string definitionText(const std::vector<ClassLineSpec>& classes, const std::string& entries)
+std::string definitionText(const std::vector<ClassLineText>& classes, const std::string& entries)
 {
     std::string text = "\n<version>\n1.0\tTest\t1.0\n<common>\n";
     for (size_t i = 0; i < 10; ++i) {
-        const ClassLineSpec line = i < classes.size() ? classes[i] : ClassLineSpec{};
+        const ClassLineText line = i < classes.size() ? classes[i] : ClassLineText{};
         text += "Class \t" + std::to_string(i) + " \tinstance = " + std::to_string(line.instances) +
                 " \tstart = " + std::to_string(line.start) + " \tend = " + std::to_string(line.end) + "\n";
     }

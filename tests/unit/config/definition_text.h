@@ -7,7 +7,7 @@
 namespace quenda::test {
 
 // Writes definition file texts in the format the loader reads, for small fixtures.
-struct ClassLineSpec {
+struct ClassLineText {
     int instances = 0;
     int start = 0;
     int end = -1;
@@ -23,7 +23,7 @@ std::string definitionEntry(const std::string& identifier, const std::string& ty
 
 // Header, the class lines (missing ones written as not in use), "<parameters>", the entries
 // and "<END>".
-std::string definitionText(const std::vector<ClassLineSpec>& classes, const std::string& entries);
+std::string definitionText(const std::vector<ClassLineText>& classes, const std::string& entries);
 
 // count entries "1.0.<n>" of type char in class path "System".
 std::string plainEntries(int count, const std::string& classPath = "System", int firstNumber = 1);

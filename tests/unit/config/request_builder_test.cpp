@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/product_catalogue.h"
 #include "config/request_builder.h"
 #include "definition_text.h"
 #include "fake_configuration_list.h"
@@ -142,6 +143,30 @@ TEST_F(RequestBuilderTest, UnsupportedDeviceIsReportedAndStillAskedForEverything
     ASSERT_TRUE(request);
     EXPECT_EQ(request->size(), 17u);
     EXPECT_EQ(m_list.clears(), 1);  // nothing loaded: the list of the earlier get stays
+}
+
+TEST_F(RequestBuilderTest, ClassGetOfAListedProductAppendsTheDetailRowAgain)
+{
+    const DeviceRow big = deviceRow("50", "1");
+    getWhole(big);
+    m_list.showFrom(3, 3);
+    ASSERT_TRUE(m_builder.buildGet(big, m_slot, 2));
+    EXPECT_EQ(m_list.displayRowCount(), 4);
+    EXPECT_EQ(m_list.detailRows(), 1);
+}
+
+TEST_F(RequestBuilderTest, OverfullCatalogueIsReportedNamingTheFile)
+{
+    std::string catalogue;
+    for (int i = 0; i <= ProductCatalogue::kCapacity; ++i)
+        catalogue += "\n[" + std::to_string(i) + "]\nName : Unit \nID : 01\n";
+    m_dir.write("prodid.ini", catalogue);
+    ASSERT_TRUE(m_builder.buildGet(m_little, m_slot, 0));
+    ASSERT_EQ(m_prompter.messages().size(), 1u);
+    EXPECT_EQ(m_prompter.messages()[0].text,
+              "The product catalogue holds more than 5000 products; the rest are not read.\n" +
+                  m_dir.file("prodid.ini"));
+    EXPECT_EQ(m_model.rowCount(), kFirstPortRow + kPortCount * 21);
 }
 
 TEST_F(RequestBuilderTest, MissingDefinitionFileSendsNothing)
