@@ -1,5 +1,7 @@
 #include "config/configuration_list_model.h"
 
+#include "config/port_rows.h"
+
 #include <algorithm>
 
 namespace quenda {
@@ -141,7 +143,7 @@ void ConfigurationListModel::showPort(int classEntry, int port)
     }
     m_model.setClassFilterIndex(classEntry);
     m_port = port;
-    const int first = m_model.classFilterBoundary(classEntry) + kRowsPerPort * (port - 1);
+    const int first = portFirstRow(m_model.classFilterBoundary(classEntry), port);
     showModelRows(first, first + kRowsPerPort);
 }
 

@@ -8,6 +8,7 @@
 
 #include "config/configuration_list.h"
 #include "config/parameter_model.h"
+#include "config/port_rows.h"
 
 namespace quenda {
 
@@ -28,8 +29,8 @@ public:
         DetailRowRole,                    // bool
     };
 
-    static constexpr int kRowsPerPort = 21;
-    static constexpr int kPortClassEntry = 5;
+    static constexpr int kRowsPerPort = quenda::kRowsPerPort;
+    static constexpr int kPortClassEntry = quenda::kPortClassEntry;
     static constexpr int kMaxModelRow = ParameterModel::kMaxRows - 1;
     static constexpr auto kDetailConfiguration = "Detail Configuration";
     static constexpr auto kAllPorts = "All ports";

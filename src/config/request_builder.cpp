@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "config/port_rows.h"
 #include "config/product_catalogue.h"
 #include "config/value_codec.h"
 
@@ -137,7 +138,7 @@ void RequestBuilder::appendRowRecords(RequestFrame& frame, int argument)
     int first = 0;
     int last = -1;
     if (m_portMode) {
-        first = m_model.classFilterBoundary(m_model.classFilterIndex()) + kRowsPerPort * (argument - 1);
+        first = portFirstRow(m_model.classFilterBoundary(m_model.classFilterIndex()), argument);
         last = first + kRowsPerPort - 1;
     } else {
         first = m_model.classFilterBoundary(argument);

@@ -13,6 +13,7 @@
 #include "common/working_directory.h"
 #include "config/configuration_list.h"
 #include "config/parameter_model.h"
+#include "config/port_rows.h"
 #include "config/request_frame.h"
 
 namespace quenda {
@@ -33,7 +34,7 @@ public:
     using Request = std::optional<std::vector<uint8_t>>;
 
     static constexpr size_t kSizeLimit = 520;
-    static constexpr int kRowsPerPort = 21;
+    static constexpr int kRowsPerPort = quenda::kRowsPerPort;
     static constexpr uint16_t kPortStatusTransactionId = 5000;
     static constexpr uint8_t kGet = 0xA0;
     static constexpr uint8_t kSet = 0xB0;

@@ -98,8 +98,10 @@ TEST_F(ConfigurationListModelTest, PortFilterShowsTheTwentyOneRowsOfAPort)
     m_list.showPort(5, 0);  // "All ports"
     EXPECT_EQ(m_list.rowCount(), 84);
     EXPECT_EQ(m_model.classFilterIndex(), 5);
-    m_list.showPort(5, 9);  // beyond the last port: nothing to show
-    EXPECT_EQ(m_list.rowCount(), 0);
+    for (int port : {9, 1 << 30}) {  // beyond the last port: nothing to show
+        m_list.showPort(5, port);
+        EXPECT_EQ(m_list.rowCount(), 0);
+    }
     EXPECT_EQ(ConfigurationListModel::portFilterEntries(3),
               (QStringList{"All ports", "/Port/1", "/Port/2", "/Port/3"}));
 }

@@ -228,9 +228,11 @@ TEST_F(RequestBuilderTest, PortModeAsksForTheTwentyOneRowsOfThePort)
     ASSERT_TRUE(request);
     EXPECT_EQ(*request, portRecordRequest(kFirstPortRow + 21, kFirstPortRow + 41));
     // A port past the last one asks for no rows.
-    const auto beyond = m_builder.buildGet(m_little, m_slot, kPortCount + 1);
-    ASSERT_TRUE(beyond);
-    EXPECT_EQ(*beyond, framed(littleHeader(0xA0), 6, ByteOrder::Little));
+    for (int port : {kPortCount + 1, 1 << 30, -(1 << 30)}) {
+        const auto beyond = m_builder.buildGet(m_little, m_slot, port);
+        ASSERT_TRUE(beyond);
+        EXPECT_EQ(*beyond, framed(littleHeader(0xA0), 6, ByteOrder::Little));
+    }
 }
 
 TEST_F(RequestBuilderTest, SetWithoutModifiedRowsHasOnlyTheHeader)
