@@ -26,6 +26,8 @@ public:
 
     // Reads an optionally signed decimal integer after white space; nullopt if none.
     std::optional<long> nextInt();
+    // As nextInt, reading at most width characters (sign included), like a "%2d" field.
+    std::optional<long> nextIntOfWidth(size_t width);
 
     // Matches a pattern literal: white space in the pattern matches any run of white space
     // (including none), other characters must match exactly. On failure the position is

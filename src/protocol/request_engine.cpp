@@ -22,7 +22,7 @@ int toNumber(const std::string& text)
 
 }  // namespace
 
-RequestEngine::RequestEngine(RequestEngineHost& host, RequestBuilder& builder, DatagramSink& sink,
+RequestEngine::RequestEngine(RequestEngineHost& host, OperationBuilder& builder, DatagramSink& sink,
                              Prompter& prompter, EngineTimings timings, QObject* parent)
     : QObject(parent), m_host(host), m_builder(builder), m_sink(sink), m_prompter(prompter), m_timings(timings)
 {

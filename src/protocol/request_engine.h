@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/device_row.h"
-#include "protocol/request_builder.h"
+#include "protocol/operation_builder.h"
 
 namespace quenda {
 
@@ -76,7 +76,7 @@ class RequestEngine final : public QObject {
 public:
     static constexpr quint16 kDevicePort = 2002;
 
-    RequestEngine(RequestEngineHost& host, RequestBuilder& builder, DatagramSink& sink, Prompter& prompter,
+    RequestEngine(RequestEngineHost& host, OperationBuilder& builder, DatagramSink& sink, Prompter& prompter,
                   EngineTimings timings = {}, QObject* parent = nullptr);
 
     // Returns 1 when a datagram went out or a message was shown, 0 when nothing was sent.
@@ -109,7 +109,7 @@ private:
     void onMonitorIntervalExpired();
 
     RequestEngineHost& m_host;
-    RequestBuilder& m_builder;
+    OperationBuilder& m_builder;
     DatagramSink& m_sink;
     Prompter& m_prompter;
     EngineTimings m_timings;

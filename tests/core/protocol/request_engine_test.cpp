@@ -38,7 +38,7 @@ struct FakeHost final : RequestEngineHost {
     bool isSameSubnet(const std::string&) const override { return local; }
 };
 
-struct FakeBuilder final : RequestBuilder {
+struct FakeBuilder final : OperationBuilder {
     bool refuse = false;
     std::vector<std::string> ports;
     std::optional<RequestBytes> answer(uint8_t code) { return refuse ? std::nullopt : std::optional(RequestBytes{0x03, code}); }
