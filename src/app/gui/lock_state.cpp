@@ -12,7 +12,8 @@ LockState readLockState()
 {
     LockState state;
 #ifdef QUENDA_HAVE_X11
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->display()) {
         unsigned int indicators = 0;
         if (XkbGetIndicatorState(x11->display(), XkbUseCoreKbd, &indicators) == Success) {
             state.caps = (indicators & 0x1) != 0;
