@@ -44,10 +44,14 @@ void CFVDeviceList::onViewSelectionChanged()
         return;
     DeviceList& list = m_console.deviceList();
     const QModelIndexList rows = m_view->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        list.listChanged();
-    else
+    if (!rows.isEmpty()) {
         list.select(rows.first().row());
+        return;
+    }
+    list.listChanged();
+    // A click on empty space clears the list's selection, but the selected device stays
+    // selected (the commands still act on it), so it stays marked.
+    markSelectedRow();
 }
 
 void CFVDeviceList::markSelectedRow()
