@@ -133,6 +133,16 @@ TEST_F(DeviceListPaneTest, RightClickOpensTheMenuOnlyOnceTheConsoleIsIdle)
     EXPECT_EQ(menu[0][0].toPoint(), view()->viewport()->mapToGlobal(rowCenter(0)));
 }
 
+TEST_F(DeviceListPaneTest, AClickOnEmptySpaceKeepsTheSelectedDeviceMarked)
+{
+    clickRow(0);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(5, view()->viewport()->height() - 5));
+    EXPECT_EQ(m_console.devices().selectedRow(), 0);
+    const QModelIndexList selected = view()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 0);
+}
+
 TEST_F(DeviceListPaneTest, ARightClickOnEmptySpaceOpensNoMenu)
 {
     QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, QPoint(5, view()->viewport()->height() - 5));
