@@ -1,6 +1,7 @@
 #include "inventory/gui/device_list_view.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,8 +58,13 @@ void DeviceListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
-    if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid())
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && hit.isValid())
         emit rowRightClicked(event->globalPosition().toPoint());
+    // A password prompt opened by the selection takes the button's release; the click still
+    // happened, so report it once the prompt is gone.
+    if (event->button() == Qt::LeftButton && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        emit rowClicked(hit.isValid() ? hit.row() : -1);
 }
 
 void DeviceListView::mouseReleaseEvent(QMouseEvent* event)

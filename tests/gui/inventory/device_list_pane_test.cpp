@@ -151,3 +151,48 @@ TEST_F(DeviceListPaneTest, ARightClickOnEmptySpaceOpensNoMenu)
 
 }  // namespace
 }  // namespace quenda
+
+namespace quenda {
+namespace {
+
+// Answers the password prompt the way a modal dialog does: the mouse button that selected
+// the row is released over the dialog, so the list never sees that release.
+class ModalLikePrompter final : public Prompter {
+public:
+    void showMessage(const std::string&, const std::string&, MessageIcon) override {}
+    Answer ask(const std::string&, const std::string&, QuestionButtons, MessageIcon) override { return Answer::Cancel; }
+    std::optional<Credentials> askCredentials(const CredentialPrompt&) override
+    {
+        ++prompts;
+        QTest::mouseRelease(&dialog, Qt::LeftButton);
+        return Credentials{"admin", "pw"};
+    }
+
+    QWidget dialog;
+    int prompts = 0;
+};
+
+TEST(DeviceListPaneModalPrompt, TheClickBehindAPromptCountsAsTheSelectingClick)
+{
+    test::TempDir dir;
+    dir.write("Registration.txt", "one 10.0.0.9 00:01:02:0a:0b:01 04 1.0 2 probe STATUS_EMPTY_ID\n");
+    ModalLikePrompter prompter;
+    prompter.dialog.show();
+    Console console(WorkingDirectory(dir.path()), prompter);
+    CFVDeviceList pane(console);
+    pane.resize(400, 300);
+    pane.show();
+    DeviceListView* view = pane.view();
+    const QPoint row = view->visualRect(view->model()->index(0, 0)).center();
+
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(prompter.prompts, 1);
+    EXPECT_FALSE(console.deviceList().isHandlingSelection());
+
+    // A later click on the selected row checks the credentials again.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(prompter.prompts, 2);
+}
+
+}  // namespace
+}  // namespace quenda
