@@ -24,6 +24,7 @@ bool CredentialStore::load()
     m_count = 0;
     m_position = 0;
     const auto text = m_file.openForUpdate();
+    m_readable = text.has_value();
     if (!text)
         return false;
     CredentialFileContents contents = parseCredentialFile(*text);
@@ -41,7 +42,19 @@ bool CredentialStore::save()
     if (formatted.skippedIncomplete > 0)
         m_prompter.showMessage(kWrongDataCaption, kWrongDataText, MessageIcon::Error);
     m_position = 0;
-    return m_file.rewrite(formatted.text);
+    if (!m_readable) {
+        m_prompter.showMessage(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error);
+        return false;
+    }
+    return rewriteFile(formatted.text);
+}
+
+bool CredentialStore::rewriteFile(std::string_view text)
+{
+    if (m_file.rewrite(text))
+        return true;
+    m_prompter.showMessage(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error);
+    return false;
 }
 
 bool CredentialStore::clearFile()
@@ -50,7 +63,8 @@ bool CredentialStore::clearFile()
     m_unreadText.clear();
     m_count = 0;
     m_position = 0;
-    return m_file.rewrite({});
+    m_readable = true;
+    return rewriteFile({});
 }
 
 int CredentialStore::find(std::string_view mac) const

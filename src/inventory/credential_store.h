@@ -19,6 +19,8 @@ class Prompter;
 class CredentialStore final {
 public:
     static constexpr auto kFileName = "pwd.ini";
+    static constexpr auto kWriteFailedCaption = "Error";
+    static constexpr auto kWriteFailedText = "Fail to write pwd.ini! The passwords are not saved.";
 
     // The file holds passwords in clear, so it is created readable by its owner only.
     CredentialStore(std::string path, Prompter& prompter);
@@ -27,7 +29,8 @@ public:
     // of entries read. False when the file can be neither read nor created.
     bool load();
     // Rewrites the file from entries 0 to count-1 (incomplete entries are reported and left
-    // out; the rest are written).
+    // out; the rest are written). A file that could not be read is never overwritten, and a
+    // failed write is reported.
     bool save();
     // Empties the file.
     bool clearFile();
@@ -52,11 +55,13 @@ public:
 
 private:
     void ensureSlot(int index);
+    bool rewriteFile(std::string_view text);
 
     TextStoreFile m_file;
     Prompter& m_prompter;
     std::vector<CredentialEntry> m_entries;  // may hold one uncounted entry at the count
     std::string m_unreadText;
+    bool m_readable = true;
     int m_count = 0;
     int m_position = 0;
 };

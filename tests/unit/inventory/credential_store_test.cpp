@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include "inventory/credential_store.h"
@@ -145,6 +147,18 @@ TEST_F(CredentialStoreTest, AFullStoreRefusesToAppend)
     EXPECT_EQ(store.count(), 5000);
     ASSERT_EQ(m_prompter.messages().size(), 2u);
     EXPECT_EQ(m_prompter.messages()[0].text, "Out of range of the database !");
+}
+
+TEST_F(CredentialStoreTest, AFailedWriteIsReported)
+{
+    std::filesystem::create_directory(m_dir.file("pwd.ini"));
+    CredentialStore store = makeStore();
+    store.load();
+    EXPECT_FALSE(store.append("AA", "u", "p"));
+    EXPECT_FALSE(store.clearFile());
+    ASSERT_EQ(m_prompter.messages().size(), 2u);
+    EXPECT_EQ(m_prompter.messages()[0].caption, "Error");
+    EXPECT_EQ(m_prompter.messages()[0].text, CredentialStore::kWriteFailedText);
 }
 
 TEST_F(CredentialStoreTest, ClearFileEmptiesTheFile)
