@@ -55,9 +55,9 @@ public:
 
     // The device table; its selected row is the selected device everywhere.
     DeviceTable& devices() { return m_devices; }
+    const DeviceTable& devices() const { return m_devices; }
     // The selected row's fields, or nullptr when nothing is selected.
     const DeviceRow* selectedDevice() const { return m_devices.selectedDevice(); }
-    const DeviceTable& devices() const { return m_devices; }
     CredentialSlotTable& credentialSlots() { return m_credentialSlots; }
     DeviceList& deviceList() { return m_deviceList; }
 
