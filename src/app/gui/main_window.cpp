@@ -25,6 +25,7 @@
 #include "app/gui/toolbar_icons.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
+#include "inventory/gui/device_list_installer.h"
 #include "monitor/gui/monitor_pane.h"
 
 namespace quenda {
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent),
     buildToolbar();
     buildStatusBar();
     createPanes(m_stateStore.readPaneVisibility());
+    installDeviceList(*this, m_console);
     m_console.start();
     placeWindow();
 
