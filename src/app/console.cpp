@@ -10,7 +10,12 @@ Console::Console(WorkingDirectory directory, Prompter& prompter, TrapServiceChec
     , m_directory(std::move(directory))
     , m_prompter(prompter)
     , m_canBindTrapPort(canBindTrapPort ? std::move(canBindTrapPort) : TrapServiceCheck::PortProbe(&quenda::canBindTrapPort))
+    , m_deviceList(m_devices, m_credentialSlots, m_prompter, m_directory, *this)
 {
+    // The enabling rules read the selected row's status and product id.
+    connect(&m_devices, &DeviceTable::selectedRowChanged, this, &Console::stateChanged);
+    connect(&m_devices, &DeviceTable::dataChanged, this, &Console::stateChanged);
+    connect(&m_devices, &DeviceTable::layoutChanged, this, &Console::stateChanged);
 }
 
 void Console::start()
@@ -67,20 +72,15 @@ void Console::setMonitorPortSelected(bool selected)
     emit stateChanged();
 }
 
-void Console::setSelectedDevice(std::optional<DeviceRow> row)
-{
-    m_selectedDevice = std::move(row);
-    emit stateChanged();
-}
-
 CommandContext Console::commandContext() const
 {
     CommandContext context;
     context.busy = m_busy;
-    context.rowSelected = m_selectedDevice.has_value();
-    if (m_selectedDevice) {
-        context.selectedStatus = m_selectedDevice->field(ColStatus);
-        context.selectedProductId = m_selectedDevice->field(ColProductId);
+    const DeviceRow* selected = m_devices.selectedDevice();
+    context.rowSelected = selected != nullptr;
+    if (selected) {
+        context.selectedStatus = selected->field(ColStatus);
+        context.selectedProductId = selected->field(ColProductId);
     }
     context.lowerPane = m_lowerPane;
     context.configurationStale = m_configurationStale;

@@ -11,14 +11,19 @@
 #include "common/device_row.h"
 #include "common/prompter.h"
 #include "common/working_directory.h"
+#include "inventory/credential_slot_table.h"
+#include "inventory/device_list.h"
+#include "inventory/device_list_host.h"
+#include "inventory/device_table.h"
 #include "settings/settings_file.h"
 
 namespace quenda {
 
 // The state of the console that lives for the whole run, apart from any widget: working
 // directory, settings lines, trap-receiver availability, busy state, the lower pane and its
-// stale flags. The window and the command line both drive it; subsystems plug in here.
-class Console final : public QObject {
+// stale flags, the device table with its credential slots and flows. The window and the
+// command line both drive it; subsystems plug in here.
+class Console final : public QObject, public DeviceListHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Console)
 
@@ -36,19 +41,25 @@ public:
     const SettingsLines& settings() const { return m_settings; }
     const TrapServiceState& trapService() const { return m_trapService; }
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const override { return m_busy; }
     void setBusy(bool busy);
+    void clearBusy() override { setBusy(false); }
     LowerPane lowerPane() const { return m_lowerPane; }
     void setLowerPane(LowerPane pane);
     void setConfigurationStale(bool stale);
     void setMonitorStale(bool stale);
     void setMonitorPortSelected(bool selected);
-    bool isDeleting() const { return m_deleting; }
-    void setDeleting(bool deleting) { m_deleting = deleting; }
+    bool isMonitorShown() const override { return m_lowerPane == LowerPane::Monitor; }
+    bool isDeleting() const override { return m_deleting; }
+    void setDeleting(bool deleting) override { m_deleting = deleting; }
 
-    // The selected device row, as the device table reports it.
-    const std::optional<DeviceRow>& selectedDevice() const { return m_selectedDevice; }
-    void setSelectedDevice(std::optional<DeviceRow> row);
+    // The device table; its selected row is the selected device everywhere.
+    DeviceTable& devices() { return m_devices; }
+    const DeviceTable& devices() const { return m_devices; }
+    // The selected row's fields, or nullptr when nothing is selected.
+    const DeviceRow* selectedDevice() const { return m_devices.selectedDevice(); }
+    CredentialSlotTable& credentialSlots() { return m_credentialSlots; }
+    DeviceList& deviceList() { return m_deviceList; }
 
     CommandContext commandContext() const;
 
@@ -72,7 +83,9 @@ private:
     bool m_monitorStale = false;
     bool m_monitorPortSelected = false;
     bool m_deleting = false;
-    std::optional<DeviceRow> m_selectedDevice;
+    DeviceTable m_devices;
+    CredentialSlotTable m_credentialSlots;
+    DeviceList m_deviceList;
     std::vector<std::function<void()>> m_shutdownSteps;
     bool m_shutDown = false;
 };

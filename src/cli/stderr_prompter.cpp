@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "inventory/password_prompt_rules.h"
+
 namespace quenda {
 
 namespace {
@@ -57,21 +59,41 @@ Answer StderrPrompter::ask(const std::string& caption, const std::string& text, 
 
 std::optional<Credentials> StderrPrompter::askCredentials(const CredentialPrompt& prompt)
 {
-    if (!m_credentialsUsed && m_answers.credentials) {
-        m_credentialsUsed = true;
-        return m_answers.credentials;
-    }
+    if (prompt.refused)
+        statusLine(std::string(kPromptRefusedLine));
+    std::optional<Credentials> typed;
+    if (!m_credentialsUsed && m_answers.credentials)
+        typed = m_answers.credentials;
     m_credentialsUsed = true;
-    if (!m_interactive)
-        return std::nullopt;
-    m_err << prompt.caption << '\n';
-    const auto user = readLine("Connect As: ");
-    if (!user)
-        return std::nullopt;
-    const auto password = readLine("Password: ");
-    if (!password)
-        return std::nullopt;
-    return Credentials{*user, *password};
+    if (!typed) {
+        if (!m_interactive)
+            return std::nullopt;
+        m_err << prompt.caption << '\n';
+        if (!prompt.refused)
+            statusLine(std::string(kPromptFirstLine));
+        typed = Credentials{};
+        if (!readField(kPromptUserLabel, typed->user) || !readField(kPromptPasswordLabel, typed->password))
+            return std::nullopt;
+    }
+    // As the dialog does on "Ok": an empty ID is asked for first, then an empty password.
+    while (true) {
+        const PromptCheck check = checkPromptInput(typed->user, typed->password);
+        if (check.accepted)
+            return typed;
+        statusLine(std::string(check.line.text));
+        const bool user = check.focus == PromptField::User;
+        if (!readField(user ? kPromptUserLabel : kPromptPasswordLabel, user ? typed->user : typed->password))
+            return std::nullopt;
+    }
+}
+
+bool StderrPrompter::readField(std::string_view label, std::string& value)
+{
+    const auto line = readLine(std::string(label) + " ");
+    if (!line)
+        return false;
+    value = *line;
+    return true;
 }
 
 }  // namespace quenda

@@ -2,6 +2,8 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "common/prompter.h"
 
@@ -30,6 +32,8 @@ public:
 
 private:
     std::optional<std::string> readLine(const std::string& question);
+    // Asks for one field of the password prompt; false when nothing can be read.
+    bool readField(std::string_view label, std::string& value);
 
     PromptAnswers m_answers;
     std::ostream& m_err;

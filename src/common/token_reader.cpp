@@ -27,16 +27,22 @@ std::optional<std::string> TokenReader::nextToken(size_t maxLength)
 
 std::optional<long> TokenReader::nextInt()
 {
+    return nextIntOfWidth(std::string_view::npos);
+}
+
+std::optional<long> TokenReader::nextIntOfWidth(size_t width)
+{
     skipWhitespace();
+    const size_t end = width < m_text.size() - m_pos ? m_pos + width : m_text.size();
     size_t pos = m_pos;
     bool negative = false;
-    if (pos < m_text.size() && (m_text[pos] == '-' || m_text[pos] == '+')) {
+    if (pos < end && (m_text[pos] == '-' || m_text[pos] == '+')) {
         negative = m_text[pos] == '-';
         ++pos;
     }
     const size_t digitsStart = pos;
     long value = 0;
-    while (pos < m_text.size() && m_text[pos] >= '0' && m_text[pos] <= '9') {
+    while (pos < end && m_text[pos] >= '0' && m_text[pos] <= '9') {
         if (value < 100000000000L)
             value = value * 10 + (m_text[pos] - '0');
         ++pos;

@@ -12,6 +12,9 @@ namespace quenda {
 class TokenReader final {
 public:
     explicit TokenReader(std::string_view text) : m_text(text) {}
+    // The reader keeps a view of the text: a temporary string would leave it dangling.
+    explicit TokenReader(std::string&&) = delete;
+    explicit TokenReader(const char* text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     size_t position() const { return m_pos; }
@@ -23,6 +26,8 @@ public:
 
     // Reads an optionally signed decimal integer after white space; nullopt if none.
     std::optional<long> nextInt();
+    // As nextInt, reading at most width characters (sign included), like a "%2d" field.
+    std::optional<long> nextIntOfWidth(size_t width);
 
     // Matches a pattern literal: white space in the pattern matches any run of white space
     // (including none), other characters must match exactly. On failure the position is

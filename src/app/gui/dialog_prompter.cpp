@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "inventory/gui/password_dialog.h"
+
 namespace quenda {
 
 namespace {
@@ -47,11 +49,12 @@ Answer DialogPrompter::ask(const std::string& caption, const std::string& text, 
     return result == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
-std::optional<Credentials> DialogPrompter::askCredentials(const CredentialPrompt&)
+std::optional<Credentials> DialogPrompter::askCredentials(const CredentialPrompt& prompt)
 {
-    // The password dialog belongs to the device inventory; until it is installed every
-    // prompt counts as cancelled.
-    return std::nullopt;
+    PasswordDialog dialog(prompt, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.credentials();
 }
 
 }  // namespace quenda

@@ -12,9 +12,13 @@ LockState readLockState()
 {
     LockState state;
 #ifdef QUENDA_HAVE_X11
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    if (QGuiApplication::platformName() != "xcb")
+        return state;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (display) {
         unsigned int indicators = 0;
-        if (XkbGetIndicatorState(x11->display(), XkbUseCoreKbd, &indicators) == Success) {
+        if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators) == Success) {
             state.caps = (indicators & 0x1) != 0;
             state.num = (indicators & 0x2) != 0;
             state.scroll = (indicators & 0x4) != 0;

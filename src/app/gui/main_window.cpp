@@ -25,6 +25,7 @@
 #include "app/gui/toolbar_icons.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
+#include "inventory/gui/device_list_installer.h"
 #include "monitor/gui/monitor_pane.h"
 
 namespace quenda {
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent),
     buildToolbar();
     buildStatusBar();
     createPanes(m_stateStore.readPaneVisibility());
+    installDeviceList(*this, m_console);
     m_console.start();
     placeWindow();
 
@@ -104,7 +106,14 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent),
     refreshCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // Destroying the window hides the docks; their notifications must not reach the half
+    // destroyed window.
+    for (auto& [pane, dock] : m_docks)
+        dock->disconnect(this);
+    m_console.disconnect(this);
+}
 
 void CMainFrame::buildClientArea()
 {

@@ -49,7 +49,7 @@ QIcon toolbarIcon(CommandId id, const QStyle* style)
     case CommandId::Diagnosis:
         return badge("D", QColor(120, 70, 160));
     case CommandId::Help:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
+        return badge("?", QColor(40, 120, 160));
     case CommandId::Clear:
         return badge("C", QColor(110, 110, 110));
     case CommandId::Delete:

@@ -1,0 +1,41 @@
+#include "cli/inventory_commands.h"
+
+#include <ostream>
+
+#include "app/console.h"
+#include "cli/cli_command.h"
+
+namespace quenda {
+
+void openDeviceTable(CliContext& context)
+{
+    DeviceList& list = context.console.deviceList();
+    list.readDeviceList();
+    context.console.addShutdownStep([&list] {
+        if (list.table().isModified())
+            list.writeDeviceList();
+    });
+}
+
+std::string deviceLine(const DeviceRow& row)
+{
+    std::string line;
+    for (int column = 0; column < kDeviceColumnCount; ++column) {
+        if (column > 0)
+            line += '\t';
+        line += row.field(column);
+    }
+    return line;
+}
+
+int runListCommand(CliContext& context, std::span<const std::string> arguments)
+{
+    if (!arguments.empty())
+        throw CliUsageError{"list takes no arguments"};
+    openDeviceTable(context);
+    for (const DeviceRow& row : context.console.devices().rows())
+        context.out << deviceLine(row) << '\n';
+    return kExitDone;
+}
+
+}  // namespace quenda

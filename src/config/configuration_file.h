@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quenda {
+
+// A saved configuration (".CNF"): a header naming the device index, product id and firmware
+// version, then one "[row]\t value" line per row of the configuration list, values as shown
+// (blanks as "_", an empty value as "<none>").
+struct SavedRow {
+    std::string value;      // the "Value" cell
+    std::string parameter;  // the "parameter" cell; the first empty one ends the file
+};
+
+struct SavedValue {
+    int row = 0;
+    std::string value;   // blanks restored; empty for "<none>"
+    bool none = false;   // the file said "<none>"
+};
+
+struct SavedConfiguration {
+    std::string productId;
+    std::string version;
+    std::vector<SavedValue> values;
+};
+
+inline constexpr size_t kSavedHeaderTokenLength = 31;
+inline constexpr size_t kSavedValueLength = 49;
+
+std::string writeSavedConfiguration(int deviceIndex, std::string_view productId, std::string_view version,
+                                    const std::vector<SavedRow>& rows);
+// nullopt when the header cannot be read. Value lines are read until one has no row number.
+std::optional<SavedConfiguration> readSavedConfiguration(std::string_view text);
+
+}  // namespace quenda

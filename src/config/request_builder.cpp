@@ -1,0 +1,239 @@
+#include "config/request_builder.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "config/port_rows.h"
+#include "config/product_catalogue.h"
+#include "config/value_codec.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kDetailConfigurationProducts{
+    "90", "91", "92", "93", "50", "52", "54", "55", "80", "81", "82"};
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+MacBytes deviceMac(const DeviceRow& device)
+{
+    return macFromText(device.field(ColMac)).value_or(MacBytes{});
+}
+
+long decimal(const std::string& text)
+{
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+void appendIdentifier(std::vector<uint8_t>& out, std::string_view identifier)
+{
+    std::vector<uint8_t> components;
+    size_t start = 0;
+    while (start <= identifier.size()) {
+        const size_t dot = identifier.find('.', start);
+        const size_t end = dot == std::string_view::npos ? identifier.size() : dot;
+        const std::string component(identifier.substr(start, end - start));
+        components.push_back(static_cast<uint8_t>(decimal(component) & 0xFF));
+        start = end + 1;
+    }
+    out.push_back(static_cast<uint8_t>(components.size()));
+    out.insert(out.end(), components.begin(), components.end());
+}
+
+RequestBuilder::RequestBuilder(WorkingDirectory directory, ParameterModel& model, ConfigurationList& list,
+                               Prompter& prompter, TransactionIdSource transactionIds)
+    : m_directory(std::move(directory)), m_model(model), m_list(list), m_prompter(prompter),
+      m_transactionIds(std::move(transactionIds))
+{
+}
+
+bool RequestBuilder::hasDetailConfiguration(std::string_view productId)
+{
+    for (std::string_view listed : kDetailConfigurationProducts)
+        if (listed == productId)
+            return true;
+    return false;
+}
+
+void RequestBuilder::readDevice(const DeviceRow& device)
+{
+    m_productId = quenda::productIdNumber(device.field(ColProductId));
+}
+
+std::optional<std::string> RequestBuilder::productName(std::string_view productId)
+{
+    ProductCatalogue catalogue(m_directory.filePath(ProductCatalogue::kFileName));
+    catalogue.read();
+    if (catalogue.overflowed())
+        m_prompter.showMessage("Error",
+                               "The product catalogue holds more than 5000 products; the rest are not read.\n" +
+                                   catalogue.path(),
+                               MessageIcon::Warning);
+    const int index = catalogue.findById(productId);
+    if (index < 0) {
+        m_prompter.showMessage("Error", std::string(kNotSupported), MessageIcon::Error);
+        return std::nullopt;
+    }
+    catalogue.select(index, m_prompter);
+    return catalogue.selectedName();
+}
+
+bool RequestBuilder::loadDefinition(const DeviceRow& device, const std::string& productName)
+{
+    const std::string& firmware = device.field(ColFirmware);
+    const std::string path = m_directory.filePath(productName + "_" + firmware + ".dcf");
+    m_list.clearRows();
+    if (m_model.load(path, DefinitionKey::fromDeviceTexts(device.field(ColProductId), firmware)) != 1)
+        return false;
+    m_model.setClassFilterIndex(0);
+    m_list.showLoadedRows();
+    return true;
+}
+
+RequestFrame RequestBuilder::configurationFrame(const DeviceRow& device, CredentialSlot& slot, uint8_t command)
+{
+    const MessageClass messageClass =
+        decimal(device.field(ColProtocol)) == 2 ? MessageClass::ByMac : MessageClass::ByAddress;
+    RequestFrame frame(messageClass, deviceMac(device), slot.user, slot.password, byteOrder());
+    slot.transactionId = frame.writeTransactionId(m_transactionIds());
+    frame.appendByte(command);
+    return frame;
+}
+
+RequestBuilder::Request RequestBuilder::buildGet(const DeviceRow& device, CredentialSlot& slot, int argument)
+{
+    readDevice(device);
+    const std::string& productId = device.field(ColProductId);
+    const auto name = productName(productId);
+    if (argument == 0 && name && !loadDefinition(device, *name))
+        return std::nullopt;
+    if (hasDetailConfiguration(productId))
+        m_list.appendDetailRow();
+    RequestFrame frame = configurationFrame(device, slot, kGet);
+    if (argument == 0) {
+        for (uint8_t byte : {0x01, 0x00, 0x00, 0x00})
+            frame.appendByte(byte);
+    } else {
+        appendRowRecords(frame, argument);
+    }
+    return frame.finish();
+}
+
+// One record with value length 0 per row of the range, from the resume row on; a request
+// grown past the size limit stops after the row that took it there, which the follow-up
+// requests again.
+void RequestBuilder::appendRowRecords(RequestFrame& frame, int argument)
+{
+    int first = 0;
+    int last = -1;
+    if (m_portMode) {
+        first = portFirstRow(m_model.classFilterBoundary(m_model.classFilterIndex()), argument);
+        last = first + kRowsPerPort - 1;
+    } else {
+        first = m_model.classFilterBoundary(argument);
+        last = m_model.classFilterBoundary(argument + 1) - 1;
+    }
+    for (int row = first + m_resumeRow; row <= last; ++row) {
+        const std::string& identifier = m_model.record(row).identifier;
+        if (identifier.empty())
+            continue;
+        appendIdentifier(frame.bytes(), identifier);
+        frame.appendU16(0);
+        if (row != last && frame.size() > kSizeLimit) {
+            m_resumeRow = row - first;
+            return;
+        }
+    }
+    m_resumeRow = 0;
+}
+
+RequestBuilder::Request RequestBuilder::buildSet(const DeviceRow& device, CredentialSlot& slot)
+{
+    m_resumeRow = 0;
+    readDevice(device);
+    if (m_prompter.ask("Set Confirm", std::string(kSetQuestion), QuestionButtons::OkCancel, MessageIcon::Question) !=
+        Answer::Ok)
+        return std::nullopt;
+    RequestFrame frame = configurationFrame(device, slot, kSet);
+    appendSetRecords(frame);
+    return frame.finish();
+}
+
+void RequestBuilder::appendSetRecords(RequestFrame& frame)
+{
+    const int count = m_list.displayRowCount();
+    for (int displayRow = 0; displayRow < count; ++displayRow) {
+        const int modelRow = m_list.modelRowForDisplayRow(displayRow);
+        const ParameterRecord& record = m_model.record(modelRow);
+        if (record.identifier.empty())
+            break;
+        if (m_model.isModified(modelRow)) {
+            const std::string text = m_list.valueText(displayRow);
+            appendIdentifier(frame.bytes(), record.identifier);
+            ValueCodec::encode(frame.bytes(), text, record, m_model.valueNames(modelRow), frame.byteOrder());
+            if (startsWith(record.identifier, "2.") && endsWith(record.identifier, ".1")) {
+                m_credentialChange.pending = true;
+                m_credentialChange.user = text;
+            } else if (startsWith(record.identifier, "2.") && endsWith(record.identifier, ".2")) {
+                m_credentialChange.pending = true;
+                m_credentialChange.password = text;
+            }
+        }
+        if (displayRow + 1 < count && frame.size() > kSizeLimit) {
+            m_resumeRow = displayRow + 1;
+            return;
+        }
+    }
+}
+
+RequestBuilder::Request RequestBuilder::buildReboot(const DeviceRow& device, CredentialSlot& slot)
+{
+    readDevice(device);
+    if (m_prompter.ask("Reboot Confirm", std::string(kRebootQuestion), QuestionButtons::OkCancel,
+                       MessageIcon::Question) != Answer::Ok)
+        return std::nullopt;
+    RequestFrame frame = configurationFrame(device, slot, kReboot);
+    for (int i = 0; i < 3; ++i)
+        frame.appendByte(0x00);
+    return frame.finish();
+}
+
+RequestBuilder::Request RequestBuilder::buildPortList(const DeviceRow& device, CredentialSlot& slot)
+{
+    m_monitorProductId = quenda::productIdNumber(device.field(ColProductId));
+    if (!productName(device.field(ColProductId)))
+        return std::nullopt;
+    RequestFrame frame(MessageClass::Monitor, deviceMac(device), slot.user, slot.password, monitorByteOrder());
+    slot.transactionId = frame.writeTransactionId(m_transactionIds());
+    frame.appendByte(kPortList);
+    frame.appendByte(0x00);
+    frame.appendByte(0x00);
+    return frame.finish();
+}
+
+RequestBuilder::Request RequestBuilder::buildPortStatus(const DeviceRow& device, CredentialSlot& slot,
+                                                        std::string_view portNumber)
+{
+    m_monitorProductId = quenda::productIdNumber(device.field(ColProductId));
+    if (!productName(device.field(ColProductId)))
+        return std::nullopt;
+    RequestFrame frame(MessageClass::Monitor, deviceMac(device), slot.user, slot.password, monitorByteOrder());
+    slot.transactionId = frame.writeTransactionId(kPortStatusTransactionId);
+    frame.appendByte(kPortStatus);
+    frame.appendByte(static_cast<uint8_t>(decimal(std::string(portNumber)) & 0xFF));
+    frame.appendByte(0x00);
+    return frame.finish();
+}
+
+}  // namespace quenda

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "common/credential_slot.h"
+#include "common/device_row.h"
+#include "common/prompter.h"
+#include "common/working_directory.h"
+#include "config/configuration_list.h"
+#include "config/parameter_model.h"
+#include "config/port_rows.h"
+#include "config/request_frame.h"
+
+namespace quenda {
+
+// New credentials that a set request carries (identifiers "2.x.1" and "2.x.2").
+struct CredentialChange {
+    bool pending = false;
+    std::string user;
+    std::string password;
+};
+
+// Builds the get, set, reboot and monitor requests for the selected device: which parameter
+// records go into a request, with which values, cut at the size limit, after the
+// confirmations the operator has to give. Keeps the state between builds (product id, resume
+// row, port mode, credential change).
+class RequestBuilder final {
+public:
+    using Request = std::optional<std::vector<uint8_t>>;
+
+    static constexpr size_t kSizeLimit = 520;
+    static constexpr int kRowsPerPort = quenda::kRowsPerPort;
+    static constexpr uint16_t kPortStatusTransactionId = 5000;
+    static constexpr uint8_t kGet = 0xA0;
+    static constexpr uint8_t kSet = 0xB0;
+    static constexpr uint8_t kReboot = 0xF0;
+    static constexpr uint8_t kPortList = 0xD4;
+    static constexpr uint8_t kPortStatus = 0xD6;
+
+    static constexpr std::string_view kNotSupported = "The selected device is not supported by this application!!";
+    static constexpr std::string_view kSetQuestion = "You are to update parameter values !\nDo you want to continue ?";
+    static constexpr std::string_view kRebootQuestion =
+        "You are to reboot the device !\nIt makes device sleep somewhile.\nDo you want to reboot device(s) now?";
+
+    RequestBuilder(WorkingDirectory directory, ParameterModel& model, ConfigurationList& list, Prompter& prompter,
+                   TransactionIdSource transactionIds = randomTransactionId);
+
+    // Argument 0: the whole device (loads its definition file first). Argument n >= 1: the rows
+    // of class filter entry n, or in port mode the 21 rows of port n. nullopt: nothing to send.
+    Request buildGet(const DeviceRow& device, CredentialSlot& slot, int argument);
+    // The marked rows of the list, after "Set Confirm".
+    Request buildSet(const DeviceRow& device, CredentialSlot& slot);
+    // After "Reboot Confirm".
+    Request buildReboot(const DeviceRow& device, CredentialSlot& slot);
+    Request buildPortList(const DeviceRow& device, CredentialSlot& slot);
+    Request buildPortStatus(const DeviceRow& device, CredentialSlot& slot, std::string_view portNumber);
+
+    // The product id of the device configured (decides the byte order of values).
+    int productIdNumber() const { return m_productId; }
+    ByteOrder byteOrder() const { return byteOrderForProductId(m_productId); }
+    // The product id of the device monitored.
+    int monitorProductIdNumber() const { return m_monitorProductId; }
+    ByteOrder monitorByteOrder() const { return byteOrderForProductId(m_monitorProductId); }
+
+    // Row where the follow-up of a request cut at the size limit starts; 0 when none is due.
+    // For get it counts from the first row of the requested range, for set it is a display row.
+    int resumeRow() const { return m_resumeRow; }
+    void clearResumeRow() { m_resumeRow = 0; }
+    bool portMode() const { return m_portMode; }
+    void setPortMode(bool on) { m_portMode = on; }
+    const CredentialChange& credentialChange() const { return m_credentialChange; }
+    void clearCredentialChange() { m_credentialChange = {}; }
+
+    // Products whose configuration list ends with the "Detail Configuration" row.
+    static bool hasDetailConfiguration(std::string_view productId);
+
+private:
+    void readDevice(const DeviceRow& device);
+    std::optional<std::string> productName(std::string_view productId);
+    bool loadDefinition(const DeviceRow& device, const std::string& productName);
+    RequestFrame configurationFrame(const DeviceRow& device, CredentialSlot& slot, uint8_t command);
+    void appendRowRecords(RequestFrame& frame, int argument);
+    void appendSetRecords(RequestFrame& frame);
+
+    WorkingDirectory m_directory;
+    ParameterModel& m_model;
+    ConfigurationList& m_list;
+    Prompter& m_prompter;
+    TransactionIdSource m_transactionIds;
+    int m_productId = 0;
+    int m_monitorProductId = 0;
+    int m_resumeRow = 0;
+    bool m_portMode = false;
+    CredentialChange m_credentialChange;
+};
+
+// The identifier's dot-separated numbers as the bytes of a parameter record: the count, then
+// each number's low byte.
+void appendIdentifier(std::vector<uint8_t>& out, std::string_view identifier);
+
+}  // namespace quenda

@@ -1,0 +1,133 @@
+#include "inventory/credential_store.h"
+
+#include "common/prompter.h"
+
+namespace quenda {
+
+namespace {
+constexpr auto kOutOfRangeCaption = "Fatal Error";
+constexpr auto kOutOfRangeText = "Out of range of the database !";
+constexpr auto kWrongDataCaption = "Error";
+constexpr auto kWrongDataText = "Wrong data type!!";
+constexpr int kCapacity = static_cast<int>(kMaxCredentialEntries);
+}  // namespace
+
+CredentialStore::CredentialStore(std::string path, Prompter& prompter)
+    : m_file(std::move(path), FileAccess::OwnerOnly), m_prompter(prompter)
+{
+}
+
+bool CredentialStore::load()
+{
+    m_entries.clear();
+    m_unreadText.clear();
+    m_count = 0;
+    m_position = 0;
+    const auto text = m_file.openForUpdate();
+    m_readable = text.has_value();
+    if (!text)
+        return false;
+    CredentialFileContents contents = parseCredentialFile(*text);
+    m_entries = std::move(contents.entries);
+    m_unreadText = std::move(contents.unreadText);
+    m_count = static_cast<int>(m_entries.size());
+    m_position = m_count;
+    return true;
+}
+
+bool CredentialStore::save()
+{
+    const std::vector<CredentialEntry> counted(m_entries.begin(), m_entries.begin() + m_count);
+    const FormattedCredentials formatted = formatCredentialFile(counted, m_unreadText);
+    if (formatted.skippedIncomplete > 0)
+        m_prompter.showMessage(kWrongDataCaption, kWrongDataText, MessageIcon::Error);
+    m_position = 0;
+    if (!m_readable) {
+        m_prompter.showMessage(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error);
+        return false;
+    }
+    return rewriteFile(formatted.text);
+}
+
+bool CredentialStore::rewriteFile(std::string_view text)
+{
+    if (m_file.rewrite(text))
+        return true;
+    m_prompter.showMessage(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error);
+    return false;
+}
+
+bool CredentialStore::clearFile()
+{
+    m_entries.clear();
+    m_unreadText.clear();
+    m_count = 0;
+    m_position = 0;
+    m_readable = true;
+    return rewriteFile({});
+}
+
+int CredentialStore::find(std::string_view mac) const
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_entries[static_cast<size_t>(i)].mac == mac)
+            return i;
+    return -1;
+}
+
+bool CredentialStore::setPosition(int index)
+{
+    if (index == 0 || (index > 0 && index <= m_count && index < kCapacity)) {
+        m_position = index;
+        return true;
+    }
+    m_prompter.showMessage(kOutOfRangeCaption, kOutOfRangeText, MessageIcon::Error);
+    return false;
+}
+
+void CredentialStore::ensureSlot(int index)
+{
+    if (m_entries.size() <= static_cast<size_t>(index))
+        m_entries.resize(static_cast<size_t>(index) + 1);
+}
+
+bool CredentialStore::put(std::string mac, std::string user, std::string password, int index)
+{
+    if (index != -1 && !setPosition(index))
+        return false;
+    ensureSlot(m_position);
+    m_entries[static_cast<size_t>(m_position)] = {std::move(mac), std::move(user), std::move(password)};
+    return true;
+}
+
+std::optional<CredentialEntry> CredentialStore::get(int index)
+{
+    if (index != -1 && !setPosition(index))
+        return std::nullopt;
+    if (m_position >= m_count)
+        return std::nullopt;
+    return m_entries[static_cast<size_t>(m_position)];
+}
+
+bool CredentialStore::remove(int index)
+{
+    const int at = index == -1 ? m_position : index;
+    if (at < 0 || at >= m_count)
+        return false;
+    m_entries.erase(m_entries.begin() + at);
+    --m_count;
+    if (m_position > m_count)
+        m_position = m_count;
+    return true;
+}
+
+bool CredentialStore::append(std::string mac, std::string user, std::string password)
+{
+    if (!setPosition(m_count))
+        return false;
+    ++m_count;
+    put(std::move(mac), std::move(user), std::move(password));
+    return save();
+}
+
+}  // namespace quenda

@@ -1,0 +1,276 @@
+#include "inventory/device_list.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "common/atomic_file.h"
+#include "common/mac_text.h"
+#include "common/prompter.h"
+#include "inventory/credential_store.h"
+#include "inventory/device_files.h"
+#include "inventory/device_list_format.h"
+#include "inventory/device_list_host.h"
+#include "inventory/password_prompt_rules.h"
+#include "inventory/port_filter_entries.h"
+
+namespace quenda {
+
+DeviceList::DeviceList(DeviceTable& table, CredentialSlotTable& credentialSlots, Prompter& prompter,
+                       WorkingDirectory directory, DeviceListHost& host, QObject* parent)
+    : QObject(parent)
+    , m_table(table)
+    , m_slots(credentialSlots)
+    , m_prompter(prompter)
+    , m_directory(std::move(directory))
+    , m_host(host)
+{
+}
+
+std::string DeviceList::credentialStorePath() const
+{
+    return m_directory.filePath(CredentialStore::kFileName);
+}
+
+void DeviceList::readDeviceList()
+{
+    const auto text = readWholeFile(m_directory.filePath(kFileName));
+    if (!text)
+        return;
+    DeviceListContents contents = parseDeviceList(*text);
+    for (DeviceRow& row : contents.rows)
+        if (m_table.appendRow(std::move(row)) < 0)
+            break;
+    m_unreadFileText = std::move(contents.unreadText);
+    m_table.clearModified();
+}
+
+bool DeviceList::writeDeviceList()
+{
+    // The store is read once for the whole table, not once per row.
+    CredentialStore store(credentialStorePath(), m_prompter);
+    store.load();
+    std::unordered_set<std::string> storedMacs;
+    for (int i = 0; i < store.count(); ++i)
+        if (const auto entry = store.get(i))
+            storedMacs.insert(entry->mac);
+    const auto hasCredentials = [&storedMacs](const DeviceRow& row) {
+        return storedMacs.contains(macForCredentials(row.field(ColMac)));
+    };
+    const std::string text = formatDeviceList(m_table.rows(), hasCredentials, m_unreadFileText);
+    if (!writeFileAtomically(m_directory.filePath(kFileName), text)) {
+        m_prompter.showMessage(kErrorCaption, kWriteFailedText, MessageIcon::Error);
+        return false;
+    }
+    m_table.clearModified();
+    return true;
+}
+
+int DeviceList::addDevice(DeviceRow row)
+{
+    const int index = m_table.appendRow(std::move(row));
+    if (index < 0)
+        m_prompter.showMessage(kErrorCaption, kTableFullText, MessageIcon::Warning);
+    return index;
+}
+
+void DeviceList::leaveMonitorForNewSelection()
+{
+    if (m_host.isMonitorShown())
+        emit monitoringStopRequested();
+}
+
+void DeviceList::select(int row)
+{
+    if (m_sorting) {
+        listChanged();
+        return;
+    }
+    if (row < 0 || row >= m_table.count())
+        return;
+    m_handlingSelection = true;
+    if (row != m_table.selectedRow()) {
+        leaveMonitorForNewSelection();
+        m_table.setSelectedRow(row);
+        emit monitorPortSelectionReset();
+    }
+    if (checkCredentials() == 0)
+        m_handlingSelection = false;
+    refreshOrSwitchConfiguration();
+    emit selectionChanged(row);
+    refillPortFilter();
+}
+
+void DeviceList::click(int row)
+{
+    if (row >= 0 && m_table.selectedRow() >= 0 && !m_handlingSelection) {
+        checkCredentials();
+        if (m_host.isMonitorShown())
+            emit monitorRefreshRequested();
+        else
+            emit configurationRefreshRequested();
+        refillPortFilter();
+    } else if (row < 0) {
+        listChanged();
+    }
+    m_handlingSelection = false;
+}
+
+void DeviceList::listChanged()
+{
+    if (!m_host.isDeleting())
+        return;
+    leaveMonitorForNewSelection();
+    emit monitorPortSelectionReset();
+    emit selectionRemarkRequested();
+}
+
+int DeviceList::checkCredentials()
+{
+    const int row = m_table.selectedRow();
+    if (row < 0)
+        return 0;
+    CredentialStore store(credentialStorePath(), m_prompter);
+    store.load();
+    const std::string mac = macForCredentials(m_table.field(row, ColMac));
+    const int entry = store.find(mac);
+    CredentialSlot& slot = m_slots.first();
+    slot.clearCredentials();
+
+    int result = 1;
+    const auto stored = entry >= 0 && !m_authenticationFailed ? store.get(entry) : std::nullopt;
+    if (stored) {
+        slot.mac = mac;
+        slot.user = stored->user;
+        slot.password = stored->password;
+        m_table.setField(row, ColStatus, std::string(kStatusCorrectId));
+    } else {
+        const CredentialPrompt prompt{
+            passwordPromptCaption(m_table.field(row, ColName), m_table.field(row, ColIp)), m_authenticationFailed};
+        if (const auto typed = m_prompter.askCredentials(prompt)) {
+            slot.mac = mac;
+            slot.user = typed->user;
+            slot.password = typed->password;
+            // A device without an entry gets one only when it accepts these credentials
+            // (the store does not count the position after its last entry until then).
+            store.put(mac, typed->user, typed->password, entry >= 0 ? entry : store.count());
+            store.save();
+            m_table.setField(row, ColStatus, std::string(kStatusCorrectId));
+        } else {
+            m_table.setField(row, ColStatus, std::string(kStatusEmptyId));
+            m_host.clearBusy();
+            result = 0;
+        }
+    }
+    m_authenticationFailed = false;
+    return result;
+}
+
+void DeviceList::sortByColumn(int column)
+{
+    const std::string selectedMac = m_table.selectedRow() >= 0 ? m_table.field(m_table.selectedRow(), ColMac) : "";
+    const bool hadSelection = m_table.selectedRow() >= 0;
+    m_sorting = true;
+    m_table.sortRows(column, m_sortAscending);
+    m_sortAscending = !m_sortAscending;
+    if (hadSelection)
+        m_table.setSelectedRow(m_table.findByMac(selectedMac));
+    emit selectionRemarkRequested();
+    m_sorting = false;
+}
+
+void DeviceList::removeRowWithFiles(int row)
+{
+    CredentialStore store(credentialStorePath(), m_prompter);
+    store.load();
+    const int entry = store.find(macForCredentials(m_table.field(row, ColMac)));
+    if (entry >= 0) {
+        store.remove(entry);
+        store.save();
+    }
+    deleteDeviceFiles(m_directory, m_table.field(row, ColMac));
+    m_table.removeDevice(row);
+}
+
+void DeviceList::deleteSelected()
+{
+    const int row = m_table.selectedRow();
+    if (row < 0)
+        return;
+    m_host.setDeleting(true);
+    removeRowWithFiles(row);
+    if (m_table.count() == 0) {
+        emit configurationListCleared();
+        refreshOrSwitchConfiguration();
+        emit memoCleared();
+        m_table.setSelectedRow(DeviceTable::kNoRow);
+    } else {
+        // The row that moved into the deleted row's place, or the new last row.
+        const int next = std::min(row, m_table.count() - 1);
+        m_table.setSelectedRow(next);
+        emit selectionRemarkRequested();
+        checkCredentials();
+        refreshOrSwitchConfiguration();
+        emit selectionChanged(next);
+        refillPortFilter();
+    }
+    m_host.setDeleting(false);
+}
+
+void DeviceList::deleteAll()
+{
+    if (m_table.count() == 0)
+        return;
+    m_host.setDeleting(true);
+    const bool monitorShown = m_host.isMonitorShown();
+    // Every row's credentials leave the store; it is read and written once for all of them.
+    CredentialStore store(credentialStorePath(), m_prompter);
+    store.load();
+    bool storeChanged = false;
+    while (m_table.count() > 0) {
+        const int entry = store.find(macForCredentials(m_table.field(0, ColMac)));
+        if (entry >= 0)
+            storeChanged = store.remove(entry) || storeChanged;
+        deleteDeviceFiles(m_directory, m_table.field(0, ColMac));
+        m_table.removeDevice(0);
+    }
+    if (storeChanged)
+        store.save();
+    emit configurationListCleared();
+    if (monitorShown)
+        emit configurationViewRequested();
+    emit memoCleared();
+    m_table.setSelectedRow(DeviceTable::kNoRow);
+    m_host.setDeleting(false);
+}
+
+void DeviceList::clearAllCredentials()
+{
+    if (m_host.isMonitorShown()) {
+        emit monitoringStopRequested();
+        emit configurationViewRequested();
+    } else {
+        emit configurationValuesCleared();
+    }
+    CredentialStore(credentialStorePath(), m_prompter).clearFile();
+    m_slots.first().clearCredentials();
+    for (int row = 0; row < m_table.count(); ++row)
+        m_table.setField(row, ColStatus, std::string(kStatusEmptyId));
+}
+
+void DeviceList::refreshOrSwitchConfiguration()
+{
+    if (m_host.isMonitorShown())
+        emit configurationViewRequested();
+    else
+        emit configurationRefreshRequested();
+}
+
+void DeviceList::refillPortFilter()
+{
+    QStringList entries;
+    for (const std::string& entry : portFilterEntries(m_table.field(m_table.selectedRow(), ColPortCount)))
+        entries.append(QString::fromStdString(entry));
+    emit portFilterRefilled(entries);
+}
+
+}  // namespace quenda

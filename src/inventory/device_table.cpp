@@ -1,0 +1,139 @@
+#include "inventory/device_table.h"
+
+#include <utility>
+
+#include "inventory/row_sort.h"
+
+namespace quenda {
+
+namespace {
+
+const char* const kVisibleHeaders[] = {"Device", "IP", "MAC"};
+
+const std::string& emptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+QString toQString(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+DeviceTable::DeviceTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+int DeviceTable::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int DeviceTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kDeviceColumnCount;
+}
+
+QVariant DeviceTable::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || !isValid(index.row(), index.column()))
+        return {};
+    return toQString(field(index.row(), index.column()));
+}
+
+QVariant DeviceTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kDeviceColumnCount)
+        return {};
+    return section < 3 ? QString(kVisibleHeaders[section]) : QString();
+}
+
+bool DeviceTable::isValid(int row, int column) const
+{
+    return row >= 0 && row < count() && column >= 0 && column < kDeviceColumnCount;
+}
+
+int DeviceTable::appendRow(DeviceRow row)
+{
+    if (isFull())
+        return kNoRow;
+    const int index = count();
+    beginInsertRows({}, index, index);
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    m_modified = true;
+    return index;
+}
+
+void DeviceTable::removeDevice(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    m_modified = true;
+    int selected = m_selected;
+    if (selected > row)
+        --selected;
+    if (selected >= count())
+        selected = count() - 1;
+    setSelectedRow(selected);
+}
+
+int DeviceTable::findByMac(std::string_view mac) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_rows[static_cast<size_t>(i)].field(ColMac) == mac)
+            return i;
+    return kNoRow;
+}
+
+const std::string& DeviceTable::field(int row, int column) const
+{
+    return isValid(row, column) ? m_rows[static_cast<size_t>(row)].field(column) : emptyText();
+}
+
+void DeviceTable::setField(int row, int column, std::string text)
+{
+    if (!isValid(row, column) || field(row, column) == text)
+        return;
+    m_rows[static_cast<size_t>(row)].setField(column, std::move(text));
+    m_modified = true;
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+const DeviceRow* DeviceTable::selectedDevice() const
+{
+    return m_selected >= 0 && m_selected < count() ? &m_rows[static_cast<size_t>(m_selected)] : nullptr;
+}
+
+void DeviceTable::setSelectedRow(int row)
+{
+    if (row < 0 || row >= count())
+        row = kNoRow;
+    if (row == m_selected)
+        return;
+    m_selected = row;
+    emit selectedRowChanged(row);
+}
+
+void DeviceTable::sortRows(int column, bool ascending)
+{
+    if (column < 0 || column >= kDeviceColumnCount || count() < 2)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const auto keyOf = [this, column](int row) -> const std::string& {
+        return m_rows[static_cast<size_t>(row)].field(column);
+    };
+    const auto exchange = [this](int a, int b) {
+        std::swap(m_rows[static_cast<size_t>(a)], m_rows[static_cast<size_t>(b)]);
+    };
+    quickSortRows(0, count() - 1, ascending, keyOf, exchange);
+    m_modified = true;
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace quenda

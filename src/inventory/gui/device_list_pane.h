@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <chrono>
+
+#include "inventory/delayed_context_menu.h"
+
+class QMenu;
+
+namespace quenda {
+
+class Console;
+class DeviceListView;
+
+// The docked device list pane (CFVDeviceList): shows the console's device table, reads
+// "Registration.txt" when created, passes selections, clicks and header clicks to the device
+// list's flows, and opens the "Device" menu a moment after a right-click on a row.
+class CFVDeviceList final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CFVDeviceList)
+
+public:
+    // Space left free between the list and the pane's right and bottom edges.
+    static constexpr int kListMargin = 20;
+
+    explicit CFVDeviceList(Console& console, QWidget* parent = nullptr,
+                           std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay);
+
+    DeviceListView* view() const { return m_view; }
+    DelayedContextMenu& contextMenuTimer() { return m_menuTimer; }
+    // The "Device" popup menu; the pane does not own the actions in it.
+    void setContextMenu(QMenu* menu) { m_menu = menu; }
+    QMenu* contextMenu() const { return m_menu; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onViewSelectionChanged();
+    void markSelectedRow();
+
+    Console& m_console;
+    DeviceListView* m_view;
+    DelayedContextMenu m_menuTimer;
+    QMenu* m_menu = nullptr;
+    bool m_markingSelection = false;
+};
+
+}  // namespace quenda

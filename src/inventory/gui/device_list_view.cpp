@@ -1,0 +1,107 @@
+#include "inventory/gui/device_list_view.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "common/device_row.h"
+#include "inventory/gui/device_row_delegate.h"
+
+namespace quenda {
+
+DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent)
+{
+    setObjectName("DeviceListView");
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setIconSize(QSize(16, 16));
+    setItemDelegate(new DeviceRowDelegate(this));
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+}
+
+void DeviceListView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    layOutColumns();
+}
+
+void DeviceListView::layOutColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    const int widths[] = {kNameWidth, kIpWidth, kMacWidth};
+    for (int column = 0; column < kDeviceColumnCount && column < header->count(); ++column) {
+        if (column < 3) {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, widths[column]);
+        } else {
+            // The model's other columns stay in the list but out of sight: no width, and
+            // their dividers cannot be dragged.
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->resizeSection(column, 0);
+        }
+    }
+}
+
+void DeviceListView::mousePressEvent(QMouseEvent* event)
+{
+    if (isBusy() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && hit.isValid())
+        emit rowRightClicked(event->globalPosition().toPoint());
+    // A password prompt opened by the selection takes the button's release; the click still
+    // happened, so report it once the prompt is gone.
+    if (event->button() == Qt::LeftButton && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        emit rowClicked(hit.isValid() ? hit.row() : -1);
+}
+
+void DeviceListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (isBusy()) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex hit = indexAt(event->position().toPoint());
+        emit rowClicked(hit.isValid() ? hit.row() : -1);
+    }
+}
+
+void DeviceListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || isBusy()) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void DeviceListView::keyPressEvent(QKeyEvent* event)
+{
+    if (isBusy()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DeviceListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu opens from the delayed timer of the pane, not at once.
+    event->accept();
+}
+
+}  // namespace quenda

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTableView>
+
+#include <functional>
+
+namespace quenda {
+
+// The list of the device list pane: full-row, single selection; columns "Device", "IP" and
+// "MAC" visible, columns 3 to 8 present with zero width and locked. While a request is
+// outstanding it takes no mouse buttons and no keys; left double-clicks are never taken.
+class DeviceListView final : public QTableView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DeviceListView)
+
+public:
+    static constexpr int kNameWidth = 110;
+    static constexpr int kIpWidth = 100;
+    static constexpr int kMacWidth = 100;
+
+    explicit DeviceListView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
+
+signals:
+    // A left click: the row hit, or -1 for empty space.
+    void rowClicked(int row);
+    // A right click on a row, at the global position.
+    void rowRightClicked(QPoint globalPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void layOutColumns();
+    bool isBusy() const { return m_isBusy && m_isBusy(); }
+
+    std::function<bool()> m_isBusy;
+};
+
+}  // namespace quenda

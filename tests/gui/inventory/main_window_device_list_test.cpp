@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QTest>
+
+#include "app/console.h"
+#include "app/gui/main_window.h"
+#include "config/gui/configuration_view.h"
+#include "inventory/gui/device_list_pane.h"
+#include "inventory/gui/device_list_view.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+class MainWindowDeviceList : public ::testing::Test {
+protected:
+    MainWindowDeviceList()
+    {
+        m_dir.write("Registration.txt", "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_CORRECT_ID\n"
+                                        "beta 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
+        m_dir.write("pwd.ini", "\n[1]\nMAC : 00:01:02:0A:0B:01 \nID : u \nPassword : p \n");
+        m_window = std::make_unique<CMainFrame>(m_console);
+        m_window->show();
+    }
+    // The window is closed first, as the program does, so that no pane reports a visibility
+    // change while the window is being taken apart.
+    ~MainWindowDeviceList() override { m_window->close(); }
+
+    CFVDeviceList* pane() { return qobject_cast<CFVDeviceList*>(m_window->dock(Pane::DeviceList)->widget()); }
+    void clickRow(int row)
+    {
+        DeviceListView* view = pane()->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    QStringList portFilterItems()
+    {
+        QStringList items;
+        for (int i = 0; i < m_window->portFilter()->count(); ++i)
+            items.append(m_window->portFilter()->itemText(i));
+        return items;
+    }
+
+    test::TempDir m_dir;
+    test::RecordingPrompter m_prompter;
+    Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
+    std::unique_ptr<CMainFrame> m_window;
+};
+
+TEST_F(MainWindowDeviceList, ThePaneSitsInTheDeviceListDockWithTheFileRead)
+{
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(m_console.devices().count(), 2);
+    EXPECT_FALSE(m_window->action(CommandId::Delete)->isEnabled());
+    EXPECT_TRUE(m_window->action(CommandId::Clear)->isEnabled());
+}
+
+TEST_F(MainWindowDeviceList, SelectingADeviceRefillsThePortFilterAndEnablesItsCommands)
+{
+    clickRow(0);
+    EXPECT_EQ(portFilterItems(), (QStringList{"All ports", "/Port/1", "/Port/2", "/Port/3", "/Port/4"}));
+    EXPECT_EQ(m_window->portFilter()->currentIndex(), 0);
+    EXPECT_FALSE(m_window->portFilter()->isEnabled());
+    EXPECT_TRUE(m_window->action(CommandId::Delete)->isEnabled());
+    EXPECT_TRUE(m_window->action(CommandId::Memo)->isEnabled());
+    EXPECT_FALSE(m_window->action(CommandId::Set)->isEnabled());
+
+    m_prompter.queueCredentials(Credentials{"admin", "pw"});
+    clickRow(1);
+    EXPECT_EQ(portFilterItems(), QStringList{"All ports"});
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].caption, "[beta : 10.0.0.10] Enter Device Password");
+}
+
+TEST_F(MainWindowDeviceList, SelectingWhileTheMonitorIsShownSwitchesBackToTheConfigurationView)
+{
+    m_window->showMonitorPane();
+    clickRow(0);
+    EXPECT_EQ(m_console.lowerPane(), LowerPane::Configuration);
+    EXPECT_EQ(m_window->currentLowerPane(), static_cast<QWidget*>(m_window->configurationView()));
+}
+
+TEST_F(MainWindowDeviceList, DeleteAndClearCommandsActOnTheTable)
+{
+    clickRow(0);
+    m_window->action(CommandId::Clear)->trigger();
+    EXPECT_EQ(m_dir.read("pwd.ini"), "");
+    EXPECT_EQ(m_console.devices().field(0, ColStatus), kStatusEmptyId);
+
+    m_window->action(CommandId::Delete)->trigger();
+    ASSERT_EQ(m_console.devices().count(), 1);
+    EXPECT_EQ(m_console.devices().field(0, ColName), "beta");
+
+    m_window->action(CommandId::DeleteAll)->trigger();
+    EXPECT_EQ(m_console.devices().count(), 0);
+    EXPECT_FALSE(m_window->action(CommandId::Delete)->isEnabled());
+}
+
+TEST_F(MainWindowDeviceList, ClosingTheWindowWritesTheDeviceList)
+{
+    m_window->close();
+    EXPECT_EQ(m_dir.read("Registration.txt"),
+              "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_CORRECT_ID\n"
+              "beta 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
+}
+
+}  // namespace
+}  // namespace quenda
