@@ -52,6 +52,9 @@ public:
     bool isMonitorShown() const override { return m_lowerPane == LowerPane::Monitor; }
     bool isDeleting() const override { return m_deleting; }
     void setDeleting(bool deleting) override { m_deleting = deleting; }
+    // Set by the Probe and Quick Connect dialogs while they probe; monitor polls wait for it.
+    bool isProbeRunning() const { return m_probeRunning; }
+    void setProbeRunning(bool running) { m_probeRunning = running; }
 
     // The device table; its selected row is the selected device everywhere.
     DeviceTable& devices() { return m_devices; }
@@ -83,6 +86,7 @@ private:
     bool m_monitorStale = false;
     bool m_monitorPortSelected = false;
     bool m_deleting = false;
+    bool m_probeRunning = false;
     DeviceTable m_devices;
     CredentialSlotTable m_credentialSlots;
     DeviceList m_deviceList;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/prompter.h"
+#include "inventory/device_list.h"
 #include "inventory/probe_rows.h"
 #include "protocol/message_format.h"
 #include "protocol/probe_response.h"
@@ -73,8 +74,7 @@ void ProbeSession::addChecked(DeviceRowSink& table)
     }
     const AddOutcome outcome = addProbedRows(table, ticked);
     if (outcome.refused > 0)
-        m_prompter.showMessage("Error", "The device list is full: " + std::to_string(outcome.refused) +
-                                            " device(s) could not be added.", MessageIcon::Error);
+        m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
     setStatus(devicesAddedText(outcome.added), outcome.added == 0);
 }
 

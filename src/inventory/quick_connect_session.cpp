@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/prompter.h"
+#include "inventory/device_list.h"
 #include "protocol/message_format.h"
 #include "protocol/probe_response.h"
 
@@ -76,7 +77,7 @@ QuickAddResult QuickConnectSession::add(DeviceRowSink& table)
         setStatus("Device already exist : ", true);
         break;
     case QuickAddResult::TableFull:
-        m_prompter.showMessage("Error", "The device list is full: the device could not be added.", MessageIcon::Error);
+        m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
         break;
     case QuickAddResult::Nothing:
         break;

@@ -26,6 +26,7 @@
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
 #include "inventory/gui/device_list_installer.h"
+#include "inventory/gui/discovery_installer.h"
 #include "monitor/gui/monitor_pane.h"
 
 namespace quenda {
@@ -99,6 +100,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent),
     buildStatusBar();
     createPanes(m_stateStore.readPaneVisibility());
     installDeviceList(*this, m_console);
+    installDiscovery(*this, m_console);
     m_console.start();
     placeWindow();
 
