@@ -104,10 +104,10 @@ bool RequestBuilder::loadDefinition(const DeviceRow& device, const std::string& 
 RequestFrame RequestBuilder::configurationFrame(const DeviceRow& device, CredentialSlot& slot, uint8_t command)
 {
     const MessageClass messageClass =
-        decimal(device.field(ColProtocol)) == 2 ? MessageClass::ByMac : MessageClass::ByAddress;
+        decimal(device.field(ColProtocol)) == 2 ? MessageClass::ByMac : MessageClass::ByIp;
     RequestFrame frame(messageClass, deviceMac(device), slot.user, slot.password, byteOrder());
     slot.transactionId = frame.writeTransactionId(m_transactionIds());
-    frame.appendByte(command);
+    frame.setCommand(command);
     return frame;
 }
 
@@ -148,7 +148,7 @@ void RequestBuilder::appendRowRecords(RequestFrame& frame, int argument)
         const std::string& identifier = m_model.record(row).identifier;
         if (identifier.empty())
             continue;
-        appendIdentifier(frame.bytes(), identifier);
+        appendIdentifier(frame.data(), identifier);
         frame.appendU16(0);
         if (row != last && frame.size() > kSizeLimit) {
             m_resumeRow = row - first;
@@ -180,8 +180,8 @@ void RequestBuilder::appendSetRecords(RequestFrame& frame)
             break;
         if (m_model.isModified(modelRow)) {
             const std::string text = m_list.valueText(displayRow);
-            appendIdentifier(frame.bytes(), record.identifier);
-            ValueCodec::encode(frame.bytes(), text, record, m_model.valueNames(modelRow), frame.byteOrder());
+            appendIdentifier(frame.data(), record.identifier);
+            ValueCodec::encode(frame.data(), text, record, m_model.valueNames(modelRow), frame.byteOrder());
             if (startsWith(record.identifier, "2.") && endsWith(record.identifier, ".1")) {
                 m_credentialChange.pending = true;
                 m_credentialChange.user = text;
@@ -216,7 +216,7 @@ RequestBuilder::Request RequestBuilder::buildPortList(const DeviceRow& device, C
         return std::nullopt;
     RequestFrame frame(MessageClass::Monitor, deviceMac(device), slot.user, slot.password, monitorByteOrder());
     slot.transactionId = frame.writeTransactionId(m_transactionIds());
-    frame.appendByte(kPortList);
+    frame.setCommand(kPortList);
     frame.appendByte(0x00);
     frame.appendByte(0x00);
     return frame.finish();
@@ -230,7 +230,7 @@ RequestBuilder::Request RequestBuilder::buildPortStatus(const DeviceRow& device,
         return std::nullopt;
     RequestFrame frame(MessageClass::Monitor, deviceMac(device), slot.user, slot.password, monitorByteOrder());
     slot.transactionId = frame.writeTransactionId(kPortStatusTransactionId);
-    frame.appendByte(kPortStatus);
+    frame.setCommand(kPortStatus);
     frame.appendByte(static_cast<uint8_t>(decimal(std::string(portNumber)) & 0xFF));
     frame.appendByte(0x00);
     return frame.finish();

@@ -1,9 +1,19 @@
 #include "config/request_frame.h"
 
-#include <algorithm>
 #include <cstdlib>
 
+#include "protocol/management_request.h"
+
 namespace quenda {
+
+namespace {
+
+std::string keptCredential(std::string_view text)
+{
+    return std::string(text.substr(0, std::min(text.size(), RequestFrame::kMaxCredentialLength)));
+}
+
+}  // namespace
 
 uint16_t randomTransactionId()
 {
@@ -12,47 +22,35 @@ uint16_t randomTransactionId()
 
 RequestFrame::RequestFrame(MessageClass messageClass, const MacBytes& mac, std::string_view user,
                            std::string_view password, ByteOrder order)
-    : m_order(order)
+    : m_header{messageClass, mac, keptCredential(user), keptCredential(password), order}
 {
-    m_bytes.reserve(1024);
-    m_bytes.assign(kSignature.begin(), kSignature.end());
-    m_bytes.push_back(static_cast<uint8_t>(messageClass));
-    if (messageClass != MessageClass::ByAddress)
-        m_bytes.insert(m_bytes.end(), mac.begin(), mac.end());
-    if (messageClass == MessageClass::ByMac)
-        m_bytes.push_back(kProtocolVersion2);
-    appendCredential(user);
-    appendCredential(password);
-    m_bodyLengthAt = m_bytes.size();
-    m_bytes.insert(m_bytes.end(), 2, 0);
-}
-
-// A length byte and the text; a text longer than a length byte can say is cut, so the
-// fields after it stay where the device looks for them.
-void RequestFrame::appendCredential(std::string_view text)
-{
-    const std::string_view kept = text.substr(0, std::min(text.size(), kMaxCredentialLength));
-    m_bytes.push_back(static_cast<uint8_t>(kept.size()));
-    m_bytes.insert(m_bytes.end(), kept.begin(), kept.end());
+    m_data.reserve(1024);
 }
 
 std::array<uint8_t, 2> RequestFrame::writeTransactionId(uint16_t id)
 {
+    m_transactionId = id;
     std::array<uint8_t, 2> written{};
-    writeU16(written.data(), id, m_order);
-    m_bytes.insert(m_bytes.end(), written.begin(), written.end());
+    writeU16(written.data(), id, m_header.order);
     return written;
 }
 
-std::vector<uint8_t> RequestFrame::finish()
+size_t RequestFrame::size() const
 {
-    const auto bodyLength = static_cast<uint16_t>(m_bytes.size() - m_bodyLengthAt);
-    writeU16(m_bytes.data() + m_bodyLengthAt, bodyLength, m_order);
-    uint16_t sum = 0;
-    for (uint8_t byte : m_bytes)
-        sum = static_cast<uint16_t>(sum + byte);
-    quenda::appendU16(m_bytes, sum, m_order);
-    return std::move(m_bytes);
+    // signature and class, MAC (and version byte), two length-prefixed credentials, body
+    // length, transaction id, command, data
+    size_t header = 4;
+    if (m_header.messageClass != MessageClass::ByIp)
+        header += 6;
+    if (m_header.messageClass == MessageClass::ByMac)
+        header += 1;
+    return header + 2 + m_header.user.size() + m_header.password.size() + 2 + 2 + 1 + m_data.size();
+}
+
+std::vector<uint8_t> RequestFrame::finish() const
+{
+    auto request = frameRequest(m_header, m_transactionId, m_command, m_data);
+    return request ? std::move(request->bytes) : std::vector<uint8_t>{};
 }
 
 }  // namespace quenda

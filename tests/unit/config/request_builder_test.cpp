@@ -392,7 +392,7 @@ TEST_F(RequestBuilderTest, MonitorRequestsStopForUnsupportedDevices)
 
 TEST(RequestFrameTest, OverlongCredentialsAreCutToWhatALengthByteSays)
 {
-    RequestFrame frame(MessageClass::ByAddress, MacBytes{}, std::string(300, 'u'), "p", ByteOrder::Little);
+    RequestFrame frame(MessageClass::ByIp, MacBytes{}, std::string(300, 'u'), "p", ByteOrder::Little);
     const Bytes bytes = frame.finish();
     EXPECT_EQ(bytes[4], 255);
     EXPECT_EQ(bytes[4 + 1 + 255], 1);
