@@ -3,17 +3,23 @@
 #include "cli/cli_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
+#include "cli/management_commands.h"
 
 namespace quenda {
 
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 3> commands{{
+    static const std::array<CliCommand, 6> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
         {"list", "", "the device table: one line per device, columns 0 to 8 separated by tabs", runListCommand},
+        {"get", "DEVICE [--class N [--port P]] [--user U --password P]",
+         "read the device's configuration; one line per row: identifier, class, parameter, value", runGetCommand},
+        {"set", "DEVICE ID=VALUE... [--user U --password P] [--yes] [--reboot]",
+         "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
+        {"reboot", "DEVICE [--yes]", "reboot the device (--yes confirms)", runRebootCommand},
     }};
     return commands;
 }

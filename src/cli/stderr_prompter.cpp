@@ -8,7 +8,8 @@
 namespace quenda {
 
 namespace {
-constexpr auto kRebootCaption = "Reboot Confirm";
+// The question after a set whether to reboot now; --reboot answers it, --yes the others.
+constexpr std::string_view kRebootAfterSet = "Parameter values updated !";
 }
 
 StderrPrompter::StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive)
@@ -47,7 +48,8 @@ Answer StderrPrompter::ask(const std::string& caption, const std::string& text, 
     const Answer positive = yesNo ? Answer::Yes : Answer::Ok;
     const Answer negative = yesNo ? Answer::No : Answer::Cancel;
     showMessage(caption, text, MessageIcon::Question);
-    const bool preAnswered = caption == kRebootCaption ? m_answers.acceptReboot : m_answers.assumeYes;
+    const bool rebootAfterSet = text.rfind(kRebootAfterSet, 0) == 0;
+    const bool preAnswered = rebootAfterSet ? m_answers.acceptReboot : m_answers.assumeYes;
     if (preAnswered)
         return positive;
     const auto reply = readLine(yesNo ? "[y/N] " : "[ok/Cancel] ");

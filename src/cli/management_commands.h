@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace quenda {
+
+struct CliContext;
+
+// quenda get DEVICE [--class N [--port P]]
+int runGetCommand(CliContext& context, std::span<const std::string> arguments);
+// quenda set DEVICE ID=VALUE... [--yes] [--reboot]
+int runSetCommand(CliContext& context, std::span<const std::string> arguments);
+// quenda reboot DEVICE [--yes]
+int runRebootCommand(CliContext& context, std::span<const std::string> arguments);
+
+}  // namespace quenda
