@@ -1,0 +1,273 @@
+// Response handling of the management session, fed with hand-made responses. The requests go
+// to an address in 127.0.0.0/8 inside the test's own network namespace, where nobody answers.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/console.h"
+#include "app/management_session.h"
+#include "config/value_codec.h"
+#include "inventory/credential_store.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+using namespace quenda;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint16_t kTransactionId = 0x1234;
+constexpr auto kMac = "00:0a:0b:0c:0d:0e";
+constexpr EngineTimings kFast{300, 300, 300, 300, 300, 20, 20, 10};
+
+// A response of class 0xDA in low-byte-first order (product id below 50).
+Bytes response(uint8_t code, const Bytes& data, const std::string& user = "admin",
+               const std::string& password = "secret", uint16_t transactionId = kTransactionId, int checksumError = 0)
+{
+    Bytes bytes{0x03, 0xA8, 0x16, 0xDA, static_cast<uint8_t>(user.size())};
+    bytes.insert(bytes.end(), user.begin(), user.end());
+    bytes.push_back(static_cast<uint8_t>(password.size()));
+    bytes.insert(bytes.end(), password.begin(), password.end());
+    const auto bodyLength = static_cast<uint16_t>(5 + data.size());
+    appendU16(bytes, bodyLength, ByteOrder::Little);
+    appendU16(bytes, transactionId, ByteOrder::Little);
+    bytes.push_back(code);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint16_t sum = 0;
+    for (uint8_t byte : bytes)
+        sum = static_cast<uint16_t>(sum + byte);
+    appendU16(bytes, static_cast<uint16_t>(sum + checksumError), ByteOrder::Little);
+    return bytes;
+}
+
+QByteArray datagram(const Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+class ManagementSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
+        console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
+        console->devices().appendRow(DeviceRow{{"lab", "127.0.0.9", kMac, "03", "2.1", "1", "1", "Quick", ""}});
+        session = std::make_unique<ManagementSession>(*console, kFast, [] { return kTransactionId; });
+    }
+
+    void storeCredentials()
+    {
+        CredentialStore store(dir.file("pwd.ini"), prompter);
+        store.load();
+        store.append("00:0A:0B:0C:0D:0E", "admin", "secret");
+    }
+
+    void selectDevice() { console->deviceList().select(0); }
+
+    // The record of the whole table: every row's value at its definition size, with the given
+    // texts; its value length counts all of them.
+    Bytes wholeTable(const std::map<std::string, std::string>& texts)
+    {
+        Bytes record{0x01, 0x00, 0x00, 0x00};
+        const ParameterModel& model = session->parameters();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const ParameterRecord& parameter = model.record(row);
+            const auto text = texts.find(parameter.identifier);
+            Bytes value;
+            if (text != texts.end()) {
+                ValueCodec::encode(value, text->second, parameter, model.valueNames(row), ByteOrder::Little);
+                value.erase(value.begin(), value.begin() + 2);
+            }
+            value.resize(static_cast<size_t>(parameter.size), 0);
+            record.insert(record.end(), value.begin(), value.end());
+        }
+        writeU16(&record[2], static_cast<uint16_t>(record.size() - 4), ByteOrder::Little);
+        return record;
+    }
+
+    int displayRowOf(const std::string& identifier)
+    {
+        return session->parameters().findRowByIdentifier(identifier) - session->configurationList().firstModelRow();
+    }
+
+    QString valueOf(const std::string& identifier) { return session->configurationList().value(displayRowOf(identifier)); }
+
+    void readDevice()
+    {
+        storeCredentials();
+        selectDevice();
+        ASSERT_EQ(session->requestOperation(Operation::Get), 1);
+        session->handleDatagram(datagram(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"2.1.1", "admin"}}))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isWorking(); }, 3000));
+        ASSERT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
+        prompter.clear();
+    }
+
+    test::TempDir dir;
+    test::RecordingPrompter prompter;
+    std::unique_ptr<Console> console;
+    std::unique_ptr<ManagementSession> session;
+};
+
+TEST_F(ManagementSessionTest, FullGetShowsValuesAndSucceeds)
+{
+    storeCredentials();
+    selectDevice();
+    ASSERT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_CORRECT_ID");
+    ASSERT_EQ(session->requestOperation(Operation::Get), 1);
+    EXPECT_TRUE(console->isBusy());
+    EXPECT_GT(session->configurationList().displayRowCount(), 20) << "the definition file was loaded";
+
+    // A response with another transaction id is dropped.
+    session->handleDatagram(datagram(response(0xA2, wholeTable({}), "admin", "secret", 0x4321)));
+    EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_CORRECT_ID");
+
+    session->handleDatagram(datagram(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"1.1.6", "3600"}}))));
+    EXPECT_EQ(valueOf("1.1.3"), "lab one");
+    EXPECT_EQ(valueOf("1.1.6"), "3600  sec");
+    EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isWorking(); }, 3000));
+    EXPECT_FALSE(session->configurationList().isStale());
+    for (const auto& entry : prompter.entries())
+        ADD_FAILURE() << "unexpected message: [" << entry.caption << "] " << entry.text;
+}
+
+TEST_F(ManagementSessionTest, GetChecksumErrorIsShownAndValuesKept)
+{
+    storeCredentials();
+    selectDevice();
+    session->requestOperation(Operation::Get);
+    const Bytes bad = response(0xA2, wholeTable({{"1.1.3", "x"}}), "admin", "secret", kTransactionId, 1);
+    const uint16_t received = readU16(&bad[bad.size() - 2], ByteOrder::Little);
+    session->handleDatagram(datagram(bad));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].caption, "Error");
+    EXPECT_EQ(prompter.messages()[0].text,
+              "cal : " + std::to_string(received - 1) + " recv : " + std::to_string(received) + " ");
+    EXPECT_EQ(valueOf("1.1.3"), "x");
+    EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
+}
+
+TEST_F(ManagementSessionTest, UnknownParameterEndsTheDatagram)
+{
+    storeCredentials();
+    selectDevice();
+    session->requestOperation(Operation::Get);
+    session->handleDatagram(datagram(response(0xA2, {0x03, 0x63, 0x01, 0x01, 0x01, 0x00, 0x07})));
+    EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_CORRECT_ID");
+}
+
+TEST_F(ManagementSessionTest, RecordsLongerThanTheDatagramReportALengthError)
+{
+    storeCredentials();
+    selectDevice();
+    session->requestOperation(Operation::Get);
+    Bytes table = wholeTable({});
+    table.resize(table.size() / 2);
+    session->handleDatagram(datagram(response(0xA2, table)));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].text, "Message length error");
+}
+
+TEST_F(ManagementSessionTest, TypedCredentialsAreStoredOnlyWhenEchoed)
+{
+    prompter.queueCredentials(Credentials{"admin", "typed"});
+    selectDevice();
+    ASSERT_EQ(console->credentialSlots().first().password, "typed");
+    EXPECT_EQ(dir.read("pwd.ini"), "");
+    session->requestOperation(Operation::Get);
+    session->handleDatagram(datagram(response(0xA2, wholeTable({}), "admin", "other")));
+    EXPECT_EQ(dir.read("pwd.ini"), "") << "the device echoed other credentials";
+    session->requestOperation(Operation::Get);
+    session->handleDatagram(datagram(response(0xA2, wholeTable({}), "admin", "typed")));
+    CredentialStore store(dir.file("pwd.ini"), prompter);
+    store.load();
+    EXPECT_EQ(store.find("00:0A:0B:0C:0D:0E"), 0);
+}
+
+TEST_F(ManagementSessionTest, RefusalOpensThePromptAndGetsAgain)
+{
+    storeCredentials();
+    selectDevice();
+    QSignalSpy sent(&session->engine(), &RequestEngine::requestSent);
+    session->requestOperation(Operation::Get);
+    prompter.queueCredentials(Credentials{"admin", "new"});
+    session->handleDatagram(datagram(response(0xC0, {})));
+    ASSERT_EQ(prompter.entries().size(), 1u);
+    EXPECT_EQ(prompter.entries()[0].kind, test::RecordingPrompter::Kind::Credentials);
+    EXPECT_TRUE(prompter.entries()[0].refused);
+    EXPECT_EQ(prompter.entries()[0].caption, "[lab : 127.0.0.9] Enter Device Password");
+    EXPECT_EQ(console->credentialSlots().first().password, "new");
+    EXPECT_EQ(sent.count(), 2) << "the get was repeated with the new credentials";
+
+    // Cancelled: the row stays without credentials and nothing more is sent.
+    session->handleDatagram(datagram(response(0xC0, {})));
+    EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_EMPTY_ID");
+    EXPECT_EQ(sent.count(), 2);
+}
+
+TEST_F(ManagementSessionTest, SetAcknowledgedAsksToRebootThenReboots)
+{
+    readDevice();
+    ConfigurationListModel& list = session->configurationList();
+    list.markModified(displayRowOf("1.1.3"));
+    list.setValueByDisplayRow(displayRowOf("1.1.3"), "renamed");
+    prompter.queueAnswer(Answer::Ok);  // Set Confirm
+    ASSERT_EQ(session->requestOperation(Operation::Set), 1);
+    prompter.queueAnswer(Answer::Ok);  // reboot now?
+    prompter.queueAnswer(Answer::Ok);  // Reboot Confirm of the reboot request
+    session->handleDatagram(datagram(response(0xB2, {})));
+    EXPECT_FALSE(list.isModified(displayRowOf("1.1.3")));
+    ASSERT_EQ(prompter.entries().size(), 3u);
+    EXPECT_EQ(prompter.entries()[1].caption, "Reboot Confirm");
+    EXPECT_EQ(prompter.entries()[1].text,
+              "Parameter values updated !\nYou have to reboot device(s) to apply changes.\nDo you want to reboot "
+              "device(s) now?");
+    EXPECT_EQ(session->engine().currentOperation(), static_cast<int>(Operation::Reboot));
+    session->handleDatagram(datagram(response(0xFF, {})));
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].caption, "Done");
+    EXPECT_EQ(prompter.messages()[0].text, "Shut down completed!. Now rebooting...");
+    EXPECT_FALSE(console->isBusy());
+}
+
+TEST_F(ManagementSessionTest, LateSetResponseChangesNothing)
+{
+    readDevice();
+    session->configurationList().markModified(displayRowOf("1.1.3"));
+    prompter.queueAnswer(Answer::Ok);
+    session->requestOperation(Operation::Set);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isWorking(); }, 3000));
+    ASSERT_EQ(prompter.messages().size(), 1u) << "the set time-out message";
+    session->handleDatagram(datagram(response(0xB2, {})));
+    EXPECT_TRUE(session->configurationList().isModified(displayRowOf("1.1.3")));
+    EXPECT_EQ(prompter.entries().size(), 2u) << "no reboot question";
+}
+
+TEST_F(ManagementSessionTest, RefusalAfterPasswordChangeKeepsTheNewPassword)
+{
+    readDevice();
+    ConfigurationListModel& list = session->configurationList();
+    list.markModified(displayRowOf("2.1.2"));
+    list.setValueByDisplayRow(displayRowOf("2.1.2"), "changed");
+    prompter.queueAnswer(Answer::Ok);
+    session->requestOperation(Operation::Set);
+    prompter.queueAnswer(Answer::Cancel);  // no reboot now
+    session->handleDatagram(datagram(response(0xB2, {})));
+    QSignalSpy sent(&session->engine(), &RequestEngine::requestSent);
+    session->requestOperation(Operation::Get);
+    session->handleDatagram(datagram(response(0xC0, {})));
+    EXPECT_EQ(sent.count(), 2) << "the get is repeated without asking";
+    EXPECT_TRUE(std::none_of(prompter.entries().begin(), prompter.entries().end(),
+                             [](const auto& e) { return e.kind == test::RecordingPrompter::Kind::Credentials; }));
+    EXPECT_EQ(console->credentialSlots().first().password, "changed");
+    CredentialStore store(dir.file("pwd.ini"), prompter);
+    store.load();
+    EXPECT_EQ(store.get(0)->password, "changed");
+}
+
+}  // namespace
