@@ -46,9 +46,16 @@ void CFVConfiguration::applyColumnWidths()
 
 void CFVConfiguration::setListModel(ConfigurationListModel* list)
 {
+    if (list == m_list)
+        return;
+    if (m_list)
+        m_list->disconnect(this);
     m_list = list;
     setModel(list ? static_cast<QAbstractItemModel*>(list) : m_emptyModel);
     applyColumnWidths();
+    // An edit box left open over rows that were replaced would stand over another row.
+    if (list)
+        connect(list, &QAbstractItemModel::modelReset, this, [this] { endEdit(-1, QString(), false); });
 }
 
 const DeviceRow* CFVConfiguration::selectedDevice() const
@@ -93,6 +100,14 @@ void CFVConfiguration::mousePressEvent(QMouseEvent* event)
     }
     if (index.column() == ConfigurationListModel::ColValue)
         editValue(row);
+}
+
+// Rows are selected by the click rules above only; dragging selects nothing.
+void CFVConfiguration::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        return;
+    QTableView::mouseMoveEvent(event);
 }
 
 void CFVConfiguration::focusRow(int row)
@@ -160,6 +175,8 @@ void CFVConfiguration::endEdit(int modelRow, const QString& text, bool commit)
     }
     if (!editor)
         return;
+    // Hiding the box takes its focus away, which must not end the edit a second time.
+    editor->disconnect(this);
     const bool hadFocus = editor->hasFocus();
     editor->hide();
     editor->deleteLater();

@@ -54,22 +54,27 @@ void clearValues(ConfigurationListModel& list)
         list.setValueByDisplayRow(row, QString());
 }
 
+// The engine's side may be left unconnected (a window without request engine): nothing is asked.
+void requestGet(const ConfigurationRequests& requests, bool portMode, int argument)
+{
+    if (requests.setPortMode)
+        requests.setPortMode(portMode);
+    if (requests.requestGet)
+        requests.requestGet(argument);
+}
+
 void connectFilters(CMainFrame& frame, ConfigurationListModel& list, const ConfigurationRequests& requests)
 {
     QObject::connect(&frame, &CMainFrame::classChosen, &list, [&list, requests](int entry) {
         list.showClassEntry(entry);
-        requests.setPortMode(false);
-        requests.requestGet(entry);
+        requestGet(requests, false, entry);
     });
     QObject::connect(&frame, &CMainFrame::portChosen, &list, [&frame, &list, requests](int port) {
         list.showPort(frame.classFilter()->currentIndex(), port);
-        if (port <= 0) {
-            requests.setPortMode(false);
-            requests.requestGet(ConfigurationListModel::kPortClassEntry);
-            return;
-        }
-        requests.setPortMode(true);
-        requests.requestGet(port);
+        if (port <= 0)
+            requestGet(requests, false, ConfigurationListModel::kPortClassEntry);
+        else
+            requestGet(requests, true, port);
     });
     QObject::connect(&list, &ConfigurationListModel::classFilterReloaded, &frame,
                      [&frame, &list] { refillClassFilter(frame, list.classFilterEntries()); });
@@ -88,7 +93,7 @@ CFVConfiguration* installConfigurationView(CMainFrame& frame, Console& console, 
     connectFilters(frame, list, requests);
 
     QObject::connect(&frame, &CMainFrame::configurationRefreshRequested, view, [&console, requests] {
-        if (console.devices().count() > 0 && console.selectedDevice())
+        if (console.devices().count() > 0 && console.selectedDevice() && requests.requestGet)
             requests.requestGet(0);
     });
 

@@ -23,6 +23,7 @@ using Colours = ConfigurationCellDelegate::CellColours;
 // What a value choice popup offered, and where.
 struct PopupSeen {
     QStringList texts;
+    QPixmap image;
     QPoint position;
     bool rowMarkedWhileOpen = false;
 };
@@ -69,6 +70,7 @@ protected:
             for (const QAction* action : menu->actions())
                 seen.texts.append(action->text());
             seen.position = menu->pos();
+            seen.image = menu->grab();
             seen.rowMarkedWhileOpen = m_list.isModified(row);
             if (index >= 0)
                 menu->setActiveAction(menu->actions().at(index));
@@ -258,6 +260,18 @@ TEST_F(ConfigurationViewTest, LosingTheFocusCommitsTheText)
     EXPECT_EQ(m_view->currentIndex().row(), Firmware);
 }
 
+TEST_F(ConfigurationViewTest, RefillingTheListClosesTheEditBoxWithoutWriting)
+{
+    ConfigurationValueEditor* editor = openEditor(Location);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "typed");
+    m_list.showClassEntry(0);
+    EXPECT_EQ(m_view->valueEditor(), nullptr);
+    QApplication::processEvents();
+    for (int row = 0; row < m_list.rowCount(); ++row)
+        EXPECT_NE(value(row), "typed");
+}
+
 TEST_F(ConfigurationViewTest, EditBoxGrowsWithTheTextUpToTheListEdge)
 {
     ConfigurationValueEditor* editor = openEditor(Location);
@@ -346,9 +360,22 @@ TEST_F(ConfigurationViewTest, ScreenshotWithValuesAndAModifiedRow)
     m_view->selectRow(Location);
     m_window.resize(560, 260);
     QApplication::processEvents();
-    const QString path = QDir::temp().filePath("quenda-configuration-view.png");
-    ASSERT_TRUE(m_window.grab().save(path));
+    ASSERT_TRUE(m_view->grab().save(QDir::temp().filePath("quenda-configuration-view.png")));
     EXPECT_GT(redPixels(BaudRate, 2), 0);
+
+    // The value popup: dark blue names on white.
+    const PopupSeen seen = answerPopup(AccessMode, -1);
+    ASSERT_FALSE(seen.image.isNull());
+    ASSERT_TRUE(seen.image.save(QDir::temp().filePath("quenda-value-choice.png")));
+    const QImage popup = seen.image.toImage();
+    EXPECT_EQ(popup.pixelColor(popup.width() - 3, popup.height() / 2), ValueChoiceMenu::kBackground);
+    bool darkBlueInk = false;
+    for (int y = 0; y < popup.height() && !darkBlueInk; ++y)
+        for (int x = 0; x < popup.width() && !darkBlueInk; ++x) {
+            const QColor pixel = popup.pixelColor(x, y);
+            darkBlueInk = pixel.blue() > 90 && pixel.red() < 60 && pixel.green() < 60;
+        }
+    EXPECT_TRUE(darkBlueInk);
 }
 
 }  // namespace
