@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -49,7 +51,12 @@ protected:
                                           std::make_shared<FixedChooser>(m_dir.file("saved.CNF")));
         m_window->show();
     }
-    ~ConfigurationViewInstallerTest() override { m_window->close(); }
+    // Save and Load leave the console's working directory current: go back before it is removed.
+    ~ConfigurationViewInstallerTest() override
+    {
+        m_window->close();
+        std::filesystem::current_path(m_startDirectory);
+    }
 
     void selectDevice(const DeviceRow& row)
     {
@@ -66,6 +73,7 @@ protected:
     }
     std::vector<std::string> takeLog() { return std::exchange(m_log, {}); }
 
+    std::filesystem::path m_startDirectory = std::filesystem::current_path();
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
