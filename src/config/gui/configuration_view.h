@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 
@@ -8,7 +9,7 @@
 #include "common/device_row.h"
 #include "config/gui/configuration_value_editor.h"
 
-class QMenu;
+
 class QStandardItemModel;
 
 namespace quenda {
