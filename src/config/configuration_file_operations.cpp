@@ -50,21 +50,24 @@ bool ConfigurationFileOperations::applySavedText(const DeviceRow* device, std::s
         return false;
     }
     for (const SavedValue& value : saved->values)
-        applyValue(value.row, value.value, value.none);
+        applyValue(value);
     return true;
 }
 
-void ConfigurationFileOperations::applyValue(int row, const std::string& value, bool none)
+void ConfigurationFileOperations::applyValue(const SavedValue& saved)
 {
+    const int row = saved.row;
     if (row < 0 || row >= m_list.displayRowCount())
         return;
-    if (none) {
+    if (saved.none) {
         m_list.setValueByDisplayRow(row, QString());
         return;
     }
-    if (m_list.accessCode(row) != AccessCode::ReadWrite)
+    // A value cut at the reading limit is not the one saved: applying it would mark the row
+    // and Set would send the cut text to the device.
+    if (saved.cut || m_list.accessCode(row) != AccessCode::ReadWrite)
         return;
-    const QString text = QString::fromStdString(value);
+    const QString text = QString::fromStdString(saved.value);
     if (text != m_list.value(row))
         m_list.markModified(row);
     m_list.setValueByDisplayRow(row, text);

@@ -6,6 +6,7 @@
 
 #include "common/device_row.h"
 #include "common/prompter.h"
+#include "config/configuration_file.h"
 
 namespace quenda {
 
@@ -40,7 +41,7 @@ public:
 
 private:
     bool hasDevice(const DeviceRow* device);
-    void applyValue(int row, const std::string& value, bool none);
+    void applyValue(const SavedValue& value);
     void showError(std::string_view text);
 
     ConfigurationListModel& m_list;

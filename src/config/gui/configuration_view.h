@@ -9,7 +9,6 @@
 #include "common/device_row.h"
 #include "config/gui/configuration_value_editor.h"
 
-
 class QStandardItemModel;
 
 namespace quenda {

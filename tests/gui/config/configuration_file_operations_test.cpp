@@ -80,6 +80,19 @@ TEST_F(ConfigurationFileOperationsTest, NoneEmptiesAnyRowAndRowsBeyondTheListCha
     EXPECT_EQ(m_list.rowCount(), RowCount);
 }
 
+TEST_F(ConfigurationFileOperationsTest, ValuesLongerThanTheReadingLimitAreNotApplied)
+{
+    const DeviceRow device = this->device();
+    const std::string limit(kSavedValueLength, 'a');
+    ASSERT_TRUE(m_operations.applySavedText(&device, "0 \t 90 \t 2.1 \n"
+                                                     "[0]\t " + limit + "\n"
+                                                     "[7]\t " + limit + "b\n"));
+    EXPECT_EQ(value(DeviceName), QString::fromStdString(limit));
+    EXPECT_TRUE(m_list.isModified(DeviceName));
+    EXPECT_EQ(value(Location), "lab");
+    EXPECT_FALSE(m_list.isModified(Location));
+}
+
 TEST_F(ConfigurationFileOperationsTest, FilesOfAnotherProductOrVersionAreRefused)
 {
     const DeviceRow device = this->device();
