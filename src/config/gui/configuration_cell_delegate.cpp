@@ -10,7 +10,10 @@ namespace {
 constexpr QSize kImageSize(11, 10);
 }
 
-ConfigurationCellDelegate::ConfigurationCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+ConfigurationCellDelegate::ConfigurationCellDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_detailRowImage(detailRowImage())
+{
+}
 
 ConfigurationCellDelegate::CellColours ConfigurationCellDelegate::coloursFor(const QModelIndex& index)
 {
@@ -48,9 +51,8 @@ void ConfigurationCellDelegate::initStyleOption(QStyleOptionViewItem* option, co
         option->backgroundBrush = colours.background;
     if (index.column() == ConfigurationListModel::ColClass &&
         index.data(ConfigurationListModel::DetailRowRole).toBool()) {
-        static const QIcon image(detailRowImage());
         option->features |= QStyleOptionViewItem::HasDecoration;
-        option->icon = image;
+        option->icon = m_detailRowImage;
         option->decorationSize = kImageSize;
     }
 }
