@@ -2,6 +2,8 @@
 
 #include "common/token_reader.h"
 
+#include <algorithm>
+
 namespace quenda {
 
 namespace {
@@ -48,11 +50,15 @@ std::optional<SavedConfiguration> readSavedConfiguration(std::string_view text)
         const auto row = reader.nextInt();
         if (!row || !reader.matchLiteral("] "))
             break;
-        const auto value = reader.nextToken(kSavedValueLength);
+        // One character more than kept tells a cut value from one of exactly the limit.
+        auto value = reader.nextToken(kSavedValueLength + 1);
         if (!value)
             break;
+        const bool cut = value->size() > kSavedValueLength;
+        value->resize(std::min(value->size(), kSavedValueLength));
         const bool none = *value == kNoneToken;
-        saved.values.push_back({static_cast<int>(*row), none ? std::string() : underscoresToBlanks(*value), none});
+        saved.values.push_back(
+            {static_cast<int>(*row), none ? std::string() : underscoresToBlanks(*value), none, cut});
     }
     return saved;
 }

@@ -19,6 +19,7 @@ struct SavedValue {
     int row = 0;
     std::string value;   // blanks restored; empty for "<none>"
     bool none = false;   // the file said "<none>"
+    bool cut = false;    // the file's value was longer than kSavedValueLength and was cut
 };
 
 struct SavedConfiguration {

@@ -193,6 +193,11 @@ const ValueNames& ConfigurationListModel::valueNames(int displayRow) const
     return m_model.valueNames(modelRowForDisplayRow(displayRow));
 }
 
+QString ConfigurationListModel::unit(int displayRow) const
+{
+    return fromStd(m_model.record(modelRowForDisplayRow(displayRow)).unit);
+}
+
 bool ConfigurationListModel::isDetailRow(int displayRow) const
 {
     return isDisplayRow(displayRow) && m_rows[static_cast<size_t>(displayRow)].modelRow < 0;

@@ -71,6 +71,8 @@ public:
 
     AccessCode accessCode(int displayRow) const;
     const ValueNames& valueNames(int displayRow) const;
+    // The row's unit ("bps"), empty when it has none.
+    QString unit(int displayRow) const;
     bool isDetailRow(int displayRow) const;
     bool isModified(int displayRow) const;
     void markModified(int displayRow);

@@ -45,5 +45,11 @@ TEST(SavedConfiguration, MalformedFilesStopOrFail)
     EXPECT_EQ(limited->productId, std::string(31, 'p'));
     ASSERT_EQ(limited->values.size(), 2u);
     EXPECT_EQ(limited->values[0].value, std::string(49, 'v'));
+    EXPECT_TRUE(limited->values[0].cut);
     EXPECT_EQ(limited->values[1].value, "y");
+    EXPECT_FALSE(limited->values[1].cut);
+    const auto exact = readSavedConfiguration("0 50 1.3\n[0]\t " + std::string(49, 'w') + "\n");
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->values.at(0).value, std::string(49, 'w'));
+    EXPECT_FALSE(exact->values.at(0).cut);
 }

@@ -1,0 +1,98 @@
+#include "config/configuration_file_operations.h"
+
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "config/configuration_file.h"
+#include "config/configuration_list_model.h"
+
+namespace quenda {
+
+ConfigurationFileOperations::ConfigurationFileOperations(ConfigurationListModel& list, Prompter& prompter)
+    : m_list(list), m_prompter(prompter)
+{
+}
+
+bool ConfigurationFileOperations::hasDevice(const DeviceRow* device)
+{
+    if (device)
+        return true;
+    showError(kNoSelectedDevice);
+    return false;
+}
+
+void ConfigurationFileOperations::showError(std::string_view text)
+{
+    m_prompter.showMessage(std::string(kErrorCaption), std::string(text), MessageIcon::Error);
+}
+
+std::optional<std::string> ConfigurationFileOperations::savedText(const DeviceRow* device, int deviceIndex)
+{
+    if (!hasDevice(device))
+        return std::nullopt;
+    std::vector<SavedRow> rows;
+    rows.reserve(static_cast<size_t>(m_list.displayRowCount()));
+    for (int row = 0; row < m_list.displayRowCount(); ++row) {
+        const QString parameter = m_list.data(m_list.index(row, ConfigurationListModel::ColParameter)).toString();
+        rows.push_back({m_list.valueText(row), parameter.toStdString()});
+    }
+    return writeSavedConfiguration(deviceIndex, device->field(ColProductId), device->field(ColFirmware), rows);
+}
+
+bool ConfigurationFileOperations::applySavedText(const DeviceRow* device, std::string_view text)
+{
+    if (!hasDevice(device))
+        return false;
+    const auto saved = readSavedConfiguration(text);
+    // A header that cannot be read names no product at all: refused like a wrong one.
+    if (!saved || saved->productId != device->field(ColProductId) || saved->version != device->field(ColFirmware)) {
+        showError(kMismatch);
+        return false;
+    }
+    for (const SavedValue& value : saved->values)
+        applyValue(value);
+    return true;
+}
+
+void ConfigurationFileOperations::applyValue(const SavedValue& saved)
+{
+    const int row = saved.row;
+    if (row < 0 || row >= m_list.displayRowCount())
+        return;
+    if (saved.none) {
+        m_list.setValueByDisplayRow(row, QString());
+        return;
+    }
+    // A value cut at the reading limit is not the one saved: applying it would mark the row
+    // and Set would send the cut text to the device.
+    if (saved.cut || m_list.accessCode(row) != AccessCode::ReadWrite)
+        return;
+    const QString text = QString::fromStdString(saved.value);
+    if (text != m_list.value(row))
+        m_list.markModified(row);
+    m_list.setValueByDisplayRow(row, text);
+}
+
+bool ConfigurationFileOperations::saveConfiguration(const DeviceRow* device, int deviceIndex, const std::string& path)
+{
+    const auto text = savedText(device, deviceIndex);
+    if (!text)
+        return false;
+    if (!writeFileAtomically(path, *text)) {
+        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        return false;
+    }
+    return true;
+}
+
+bool ConfigurationFileOperations::loadConfiguration(const DeviceRow* device, const std::string& path)
+{
+    const auto text = readWholeFile(path);
+    if (!text) {
+        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        return false;
+    }
+    return applySavedText(device, *text);
+}
+
+}  // namespace quenda

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quenda {
+
+// Asks the operator for the file of the Save and Load commands. The window uses file
+// dialogs; tests answer without opening any.
+class ConfigurationFileChooser {
+public:
+    static constexpr auto kSaveTitle = "Save";
+    static constexpr auto kLoadTitle = "Load";
+    static constexpr auto kFilter = "Configuration File(.CNF) (*.cnf *.CNF)";
+
+    virtual ~ConfigurationFileChooser() = default;
+
+    // The path chosen, nullopt when the operator cancels. proposedName is offered as the
+    // name of the file to save.
+    virtual std::optional<std::string> chooseFileToSave(const std::string& proposedName) = 0;
+    virtual std::optional<std::string> chooseFileToLoad() = 0;
+};
+
+}  // namespace quenda

@@ -1,0 +1,29 @@
+#include "config/gui/configuration_file_dialog_chooser.h"
+
+#include <QFileDialog>
+
+namespace quenda {
+
+namespace {
+
+std::optional<std::string> chosenPath(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> ConfigurationFileDialogChooser::chooseFileToSave(const std::string& proposedName)
+{
+    return chosenPath(QFileDialog::getSaveFileName(m_parent, kSaveTitle, QString::fromStdString(proposedName),
+                                                   kFilter));
+}
+
+std::optional<std::string> ConfigurationFileDialogChooser::chooseFileToLoad()
+{
+    return chosenPath(QFileDialog::getOpenFileName(m_parent, kLoadTitle, QString(), kFilter));
+}
+
+}  // namespace quenda

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "config/configuration_file_operations.h"
+#include "configuration_fixture.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+using Entry = test::RecordingPrompter::Entry;
+
+class ConfigurationFileOperationsTest : public test::ConfigurationFixture {
+protected:
+    void expectOnlyMessage(const std::string& caption, std::string_view text)
+    {
+        ASSERT_EQ(m_prompter.entries().size(), 1u);
+        EXPECT_EQ(m_prompter.entries()[0].caption, caption);
+        EXPECT_EQ(m_prompter.entries()[0].text, text);
+        m_prompter.clear();
+    }
+
+    test::TempDir m_dir;
+    ConfigurationFileOperations m_operations{m_list, m_prompter};
+};
+
+constexpr auto kSavedText = "3 \t 90 \t 2.1 \n"
+                            "[0]\t dev\n"
+                            "[1]\t 9600__bps\n"
+                            "[2]\t Off\n"
+                            "[3]\t Auto\n"
+                            "[4]\t 2.1.0\n"
+                            "[5]\t 30__sec\n";
+
+TEST_F(ConfigurationFileOperationsTest, SavesShownValuesUpToTheFirstRowWithoutParameter)
+{
+    const DeviceRow device = this->device();
+    ASSERT_TRUE(m_operations.saveConfiguration(&device, 3, m_dir.file("dev.CNF")));
+    // The hidden row at position 6 ends the file: "Location" is not saved.
+    EXPECT_EQ(m_dir.read("dev.CNF"), kSavedText);
+    EXPECT_TRUE(m_prompter.entries().empty());
+    // Saving again replaces the file whole, with no leftover of a temporary file.
+    m_list.setValueByDisplayRow(DeviceName, "");
+    ASSERT_TRUE(m_operations.saveConfiguration(&device, 0, m_dir.file("dev.CNF")));
+    const std::string header = "0 \t 90 \t 2.1 \n[0]\t <none>\n[1]\t 9600__bps\n";
+    EXPECT_EQ(m_dir.read("dev.CNF").substr(0, header.size()), header);
+    EXPECT_FALSE(m_dir.exists("dev.CNF.new"));
+}
+
+TEST_F(ConfigurationFileOperationsTest, LoadingBackRestoresAndMarksOnlyChangedReadWriteRows)
+{
+    const DeviceRow device = this->device();
+    ASSERT_TRUE(m_operations.saveConfiguration(&device, 3, m_dir.file("dev.CNF")));
+    m_list.setValueByDisplayRow(DeviceName, "other");
+    m_list.setValueByDisplayRow(BaudRate, "19200  bps");
+    m_list.setValueByDisplayRow(Link, "Fixed");
+    m_list.setValueByDisplayRow(Firmware, "9.9");
+
+    ASSERT_TRUE(m_operations.loadConfiguration(&device, m_dir.file("dev.CNF")));
+    EXPECT_TRUE(m_prompter.entries().empty());
+    EXPECT_EQ(values(), (std::vector<QString>{"dev", "9600  bps", "Off", "Fixed", "9.9", "30  sec", "", "lab"}));
+    // Read-write rows whose text changed are marked; equal ones and read-only rows are not.
+    const std::vector<bool> marked{true, true, false, false, false, false, false, false};
+    for (int row = 0; row < RowCount; ++row)
+        EXPECT_EQ(m_list.isModified(row), marked[static_cast<size_t>(row)]) << "row " << row;
+}
+
+TEST_F(ConfigurationFileOperationsTest, NoneEmptiesAnyRowAndRowsBeyondTheListChangeNothing)
+{
+    const DeviceRow device = this->device();
+    ASSERT_TRUE(m_operations.applySavedText(&device, "0 \t 90 \t 2.1 \n"
+                                                     "[4]\t <none>\n"
+                                                     "[3]\t Fixed\n"
+                                                     "[7]\t new_place\n"
+                                                     "[8]\t beyond\n"
+                                                     "[-1]\t before\n"
+                                                     "[700000]\t far\n"));
+    EXPECT_EQ(values(), (std::vector<QString>{"dev", "9600  bps", "Off", "Auto", "", "30  sec", "", "new place"}));
+    EXPECT_FALSE(m_list.isModified(Firmware));
+    EXPECT_TRUE(m_list.isModified(Location));
+    EXPECT_EQ(m_list.rowCount(), RowCount);
+}
+
+TEST_F(ConfigurationFileOperationsTest, ValuesLongerThanTheReadingLimitAreNotApplied)
+{
+    const DeviceRow device = this->device();
+    const std::string limit(kSavedValueLength, 'a');
+    ASSERT_TRUE(m_operations.applySavedText(&device, "0 \t 90 \t 2.1 \n"
+                                                     "[0]\t " + limit + "\n"
+                                                     "[7]\t " + limit + "b\n"));
+    EXPECT_EQ(value(DeviceName), QString::fromStdString(limit));
+    EXPECT_TRUE(m_list.isModified(DeviceName));
+    EXPECT_EQ(value(Location), "lab");
+    EXPECT_FALSE(m_list.isModified(Location));
+}
+
+TEST_F(ConfigurationFileOperationsTest, FilesOfAnotherProductOrVersionAreRefused)
+{
+    const DeviceRow device = this->device();
+    for (const char* header : {"0 \t 91 \t 2.1 \n", "0 \t 90 \t 2.10 \n", "0 \t 90 \t 2.1.0 \n", "garbage", ""}) {
+        SCOPED_TRACE(header);
+        EXPECT_FALSE(m_operations.applySavedText(&device, std::string(header) + "[0]\t changed\n"));
+        expectOnlyMessage("Error", ConfigurationFileOperations::kMismatch);
+        EXPECT_EQ(value(DeviceName), "dev");
+        EXPECT_FALSE(m_list.isModified(DeviceName));
+    }
+}
+
+TEST_F(ConfigurationFileOperationsTest, WithoutDeviceNothingIsWrittenOrApplied)
+{
+    m_dir.write("in.CNF", "0 \t 90 \t 2.1 \n[0]\t changed\n");
+    EXPECT_FALSE(m_operations.saveConfiguration(nullptr, 0, m_dir.file("out.CNF")));
+    expectOnlyMessage("Error", ConfigurationFileOperations::kNoSelectedDevice);
+    EXPECT_FALSE(m_dir.exists("out.CNF"));
+    EXPECT_FALSE(m_operations.loadConfiguration(nullptr, m_dir.file("in.CNF")));
+    expectOnlyMessage("Error", ConfigurationFileOperations::kNoSelectedDevice);
+    EXPECT_EQ(value(DeviceName), "dev");
+}
+
+TEST_F(ConfigurationFileOperationsTest, FilesThatCannotBeOpenedAreReported)
+{
+    const DeviceRow device = this->device();
+    EXPECT_FALSE(m_operations.saveConfiguration(&device, 0, m_dir.file("no/such/folder/out.CNF")));
+    expectOnlyMessage("", ConfigurationFileOperations::kFileOpenError);
+    EXPECT_FALSE(m_operations.loadConfiguration(&device, m_dir.file("missing.CNF")));
+    expectOnlyMessage("", ConfigurationFileOperations::kFileOpenError);
+}
+
+}  // namespace
+}  // namespace quenda
