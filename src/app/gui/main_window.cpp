@@ -22,6 +22,7 @@
 #include "app/command_state.h"
 #include "app/console.h"
 #include "app/gui/lock_key_indicators.h"
+#include "app/gui/management_installer.h"
 #include "app/gui/toolbar_icons.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
@@ -89,7 +90,10 @@ ScreenGeometry primaryScreenGeometry()
 
 }  // namespace
 
-CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent), m_console(console)
+CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
+    : QMainWindow(parent)
+    , m_console(console)
+    , m_session(new ManagementSession(console, options.timings, randomTransactionId, this))
 {
     setWindowTitle(kTitle);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
@@ -101,6 +105,8 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent) : QMainWindow(parent),
     createPanes(m_stateStore.readPaneVisibility());
     installDeviceList(*this, m_console);
     installDiscovery(*this, m_console);
+    if (options.manageDevices)
+        installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
     m_console.start();
     placeWindow();
 

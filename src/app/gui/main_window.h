@@ -3,8 +3,10 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 
 #include "app/command_table.h"
+#include "app/management_session.h"
 #include "app/window_state.h"
 #include "app/window_state_store.h"
 
@@ -24,6 +26,16 @@ class ViewSwitcher;
 
 enum class Pane { DeviceList, Trap, Memo, LocatingServer };
 
+class ConfigurationFileChooser;
+
+// How a main window is put together; tests shorten the periods, script the file dialogs, or
+// leave the management of devices out to try a pane's own wiring.
+struct FrameOptions {
+    EngineTimings timings;
+    std::shared_ptr<ConfigurationFileChooser> fileChooser;  // file dialogs when empty
+    bool manageDevices = true;
+};
+
 // The main window (CMainFrame): menus, toolbar, status bar, the view switcher over the lower
 // pane, and the four docking panes. Command actions that belong to a subsystem are reported
 // through commandTriggered(); the subsystem connects its handler.
@@ -34,10 +46,11 @@ class CMainFrame final : public QMainWindow {
 public:
     static constexpr auto kTitle = "Quenda Manager V2";
 
-    explicit CMainFrame(Console& console, QWidget* parent = nullptr);
+    explicit CMainFrame(Console& console, QWidget* parent = nullptr, FrameOptions options = {});
     ~CMainFrame() override;
 
     QAction* action(CommandId id) const { return m_actions.at(id); }
+    ManagementSession& session() { return *m_session; }
     QDockWidget* dock(Pane pane) const { return m_docks.at(pane); }
     void setPaneWidget(Pane pane, QWidget* widget);
     QComboBox* classFilter() const { return m_classFilter; }
@@ -95,6 +108,7 @@ private:
     CFVMonitor* m_monitorPane = nullptr;
     QToolBar* m_toolbar = nullptr;
     LockKeyIndicators* m_lockIndicators = nullptr;
+    ManagementSession* m_session = nullptr;
 };
 
 }  // namespace quenda

@@ -44,7 +44,7 @@ class ConfigurationViewInstallerTest : public ::testing::Test {
 protected:
     ConfigurationViewInstallerTest()
     {
-        m_window = std::make_unique<CMainFrame>(m_console);
+        m_window = std::make_unique<CMainFrame>(m_console, nullptr, FrameOptions{{}, {}, false});
         ConfigurationRequests requests{[this](int argument) { m_log.push_back("get " + std::to_string(argument)); },
                                        [this](bool on) { m_log.push_back(on ? "port mode on" : "port mode off"); }};
         m_view = installConfigurationView(*m_window, m_console, m_list, requests,

@@ -23,7 +23,9 @@ protected:
         m_dir.write("Registration.txt", "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_CORRECT_ID\n"
                                         "beta 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
         m_dir.write("pwd.ini", "\n[1]\nMAC : 00:01:02:0A:0B:01 \nID : u \nPassword : p \n");
-        m_window = std::make_unique<CMainFrame>(m_console);
+        // Selecting a device reads it at once; nobody answers here, so short periods end it soon.
+        m_window = std::make_unique<CMainFrame>(m_console, nullptr,
+                                                FrameOptions{{100, 100, 100, 100, 100, 20, 20, 10}, {}, true});
         m_window->show();
     }
     // The window is closed first, as the program does, so that no pane reports a visibility
@@ -36,6 +38,15 @@ protected:
         DeviceListView* view = pane()->view();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(row, 0)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_console.isBusy(); }, 3000));
+    }
+    std::vector<test::RecordingPrompter::Entry> credentialPrompts() const
+    {
+        std::vector<test::RecordingPrompter::Entry> prompts;
+        for (const auto& entry : m_prompter.entries())
+            if (entry.kind == test::RecordingPrompter::Kind::Credentials)
+                prompts.push_back(entry);
+        return prompts;
     }
     QStringList portFilterItems()
     {
@@ -72,8 +83,8 @@ TEST_F(MainWindowDeviceList, SelectingADeviceRefillsThePortFilterAndEnablesItsCo
     m_prompter.queueCredentials(Credentials{"admin", "pw"});
     clickRow(1);
     EXPECT_EQ(portFilterItems(), QStringList{"All ports"});
-    ASSERT_EQ(m_prompter.entries().size(), 1u);
-    EXPECT_EQ(m_prompter.entries()[0].caption, "[beta : 10.0.0.10] Enter Device Password");
+    ASSERT_EQ(credentialPrompts().size(), 1u);
+    EXPECT_EQ(credentialPrompts()[0].caption, "[beta : 10.0.0.10] Enter Device Password");
 }
 
 TEST_F(MainWindowDeviceList, SelectingWhileTheMonitorIsShownSwitchesBackToTheConfigurationView)
@@ -94,6 +105,8 @@ TEST_F(MainWindowDeviceList, DeleteAndClearCommandsActOnTheTable)
     m_window->action(CommandId::Delete)->trigger();
     ASSERT_EQ(m_console.devices().count(), 1);
     EXPECT_EQ(m_console.devices().field(0, ColName), "beta");
+    // The remaining device is selected and read; Delete All waits until that has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_console.isBusy(); }, 3000));
 
     m_window->action(CommandId::DeleteAll)->trigger();
     EXPECT_EQ(m_console.devices().count(), 0);
