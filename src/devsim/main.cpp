@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     FleetResponder responder(std::move(devices), [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
-                             options.verbose);
+                             options.verbose, options.dataDir);
     std::cout << "quenda-devsim: " << responder.devices().size() << " devices on UDP port " << options.port << std::endl;
 
     std::optional<std::chrono::steady_clock::time_point> deadline;
