@@ -19,10 +19,13 @@ bool parseValue(const std::string& text, T& value)
 
 const char* devsimUsage()
 {
-    return "usage: quenda-devsim [--dir DIR] [--demo] [--fleet FILE]... [--device LINE]... [--generate N]\n"
+    return "usage: quenda-devsim [--dir DIR] [--data DIR] [--demo] [--fleet FILE]... [--device LINE]... [--generate N]\n"
            "                     [--exit-after SECONDS] [--fail-on-malformed] [--port PORT] [--list] [--verbose]\n"
            "A fleet of virtual device servers answering on UDP port 2002, each from its own address in\n"
-           "127.0.0.0/8. A device line reads: ADDRESS MAC PRODUCT FIRMWARE PROTOCOL [!bad-checksum] [NAME].\n"
+           "127.0.0.0/8. A device line reads: ADDRESS MAC PRODUCT FIRMWARE PROTOCOL [!FLAG...] [NAME].\n"
+           "Flags: !user=NAME !password=TEXT !silent !delay=MS !refuse !truncate[=N] !unknown-id\n"
+           "       !reboot=SECONDS !patch=N !bad-checksum\n"
+           "Definition files and prodid.ini are read from --data DIR, else $QUENDA_DATA_DIR, else DIR.\n"
            "Run it inside a private network namespace (scripts/netns-run) to receive broadcasts.\n"
            "Exit status: 0 done, 1 the socket could not be opened, 2 bad usage or fleet,\n"
            "3 malformed requests were seen (with --fail-on-malformed).\n";
@@ -45,7 +48,7 @@ OptionsResult parseDevsimOptions(const std::vector<std::string>& arguments)
             options.failOnMalformed = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
-        } else if (!hasValue && (argument == "--fleet" || argument == "--device" || argument == "--dir" ||
+        } else if (!hasValue && (argument == "--fleet" || argument == "--device" || argument == "--dir" || argument == "--data" ||
                                  argument == "--generate" || argument == "--exit-after" || argument == "--port")) {
             return {std::nullopt, argument + " needs a value"};
         } else if (argument == "--fleet") {
@@ -54,6 +57,8 @@ OptionsResult parseDevsimOptions(const std::vector<std::string>& arguments)
             options.deviceLines.push_back(value());
         } else if (argument == "--dir") {
             options.dir = value();
+        } else if (argument == "--data") {
+            options.dataDir = value();
         } else if (argument == "--generate") {
             if (!parseValue(value(), options.generate) || options.generate < 1 || options.generate > kMaxGenerated)
                 return {std::nullopt, "--generate needs a count from 1 to 60000"};

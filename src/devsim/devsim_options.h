@@ -13,6 +13,7 @@ struct DevsimOptions {
     bool demo = false;                     // --demo
     int generate = 0;                      // --generate N
     std::string dir;                       // --dir DIR
+    std::string dataDir;                   // --data DIR (definition files and prodid.ini)
     std::optional<double> exitAfter;       // --exit-after SECONDS
     bool failOnMalformed = false;          // --fail-on-malformed
     bool list = false;                     // --list

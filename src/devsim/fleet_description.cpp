@@ -3,6 +3,8 @@
 #include <charconv>
 #include <set>
 
+#include "devsim/device_flags.h"
+
 namespace quenda::devsim {
 
 namespace {
@@ -151,12 +153,8 @@ std::optional<VirtualDevice> parseDeviceLine(std::string_view line, std::string&
     }
     device.protocolVersion = protocol == "1" ? 1 : 2;
     while (!trimmed(rest).empty() && trimmed(rest).front() == '!') {
-        const std::string_view flag = nextField(rest);
-        if (flag != "!bad-checksum") {
-            error = "unknown flag " + std::string(flag);
+        if (!applyDeviceFlag(nextField(rest), device, error))
             return std::nullopt;
-        }
-        device.corruptChecksum = true;
     }
     const auto name = parseName(rest, error);
     if (!name)
@@ -188,13 +186,17 @@ FleetParseResult parseFleetText(std::string_view text, std::string_view origin)
 
 std::vector<VirtualDevice> demoFleet()
 {
+    // Models with shipped definition files: both byte orders (below and from 50), both
+    // protocols, one device with credentials, and one whose firmware is too old for the
+    // monitor (product 52 at 1.2 shows V1.2.1; monitoring needs 1.3.1).
     static constexpr std::string_view kLines[] = {
-        "127.0.1.1 00:90:e8:10:00:01 01 1.6 1 Lab Rack 1",
-        "127.0.1.2 00:90:e8:10:00:02 02 2.1 1 dock-2",
-        "127.0.1.3 00:90:e8:10:00:03 49 3.0 2 \"\"",
-        "127.0.1.4 00:90:e8:10:00:04 50 1.12 2 North Gate",
-        "127.0.1.5 00:90:e8:10:00:05 93 4.2 2 kiln",
-        "127.0.1.6 00:90:e8:10:00:06 55 2.0 1 \"  spaced out  \"",
+        "127.0.1.1 00:90:e8:10:00:01 01 2.1 1 Lab Rack 1",
+        "127.0.1.2 00:90:e8:10:00:02 02 2.1 1 !user=admin !password=quenda dock-2",
+        "127.0.1.3 00:90:e8:10:00:03 03 2.1 2 \"\"",
+        "127.0.1.4 00:90:e8:10:00:04 50 1.4 2 North Gate",
+        "127.0.1.5 00:90:e8:10:00:05 93 1.3 2 kiln",
+        "127.0.1.6 00:90:e8:10:00:06 55 1.3 1 \"  spaced out  \"",
+        "127.0.1.7 00:90:e8:10:00:07 52 1.2 1 old lumat",
     };
     std::vector<VirtualDevice> devices;
     for (const std::string_view line : kLines) {
@@ -206,7 +208,12 @@ std::vector<VirtualDevice> demoFleet()
 
 std::vector<VirtualDevice> generatedFleet(int count)
 {
-    static constexpr uint8_t kProducts[] = {1, 2, 3, 7, 49, 50, 52, 93};
+    // Product and firmware pairs that have shipped definition files.
+    struct Model {
+        uint8_t productId, major, minor;
+    };
+    static constexpr Model kModels[] = {{1, 2, 1},  {2, 2, 1},  {3, 2, 1},  {4, 1, 0},  {50, 1, 4},
+                                        {52, 1, 3}, {55, 1, 3}, {80, 1, 3}, {91, 1, 1}, {93, 1, 3}};
     std::vector<VirtualDevice> devices;
     for (int i = 0; i < count; ++i) {
         VirtualDevice device;
@@ -214,10 +221,11 @@ std::vector<VirtualDevice> generatedFleet(int count)
         device.address = (127u << 24) | (1u << 16) | n;
         device.mac = {0x02, 0x51, 0x00, static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
                       static_cast<uint8_t>(n)};
-        device.productId = kProducts[static_cast<size_t>(i) % std::size(kProducts)];
-        device.firmwareMajor = 1;
-        device.firmwareMinor = static_cast<uint8_t>(i % 10);
-        device.protocolVersion = i % 2 == 0 ? 1 : 2;
+        const Model& model = kModels[static_cast<size_t>(i) % std::size(kModels)];
+        device.productId = model.productId;
+        device.firmwareMajor = model.major;
+        device.firmwareMinor = model.minor;
+        device.protocolVersion = (i / 2) % 2 == 0 ? 1 : 2;
         device.name = "sim-" + std::to_string(n);
         devices.push_back(std::move(device));
     }

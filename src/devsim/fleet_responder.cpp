@@ -1,5 +1,8 @@
 #include "devsim/fleet_responder.h"
 
+#include <map>
+
+#include "devsim/parameter_table_library.h"
 #include "devsim/probe_answer_writer.h"
 
 namespace quenda::devsim {
@@ -24,11 +27,30 @@ bool isLocalSender(uint32_t sender)
 
 }  // namespace
 
-FleetResponder::FleetResponder(std::vector<VirtualDevice> devices, Log log, bool verbose)
+FleetResponder::FleetResponder(std::vector<VirtualDevice> devices, Log log, bool verbose, const std::string& dataDir)
     : m_devices(std::move(devices)), m_log(std::move(log)), m_verbose(verbose)
 {
-    for (size_t i = 0; i < m_devices.size(); ++i)
-        m_byAddress.emplace(m_devices[i].address, i);
+    ParameterTableLibrary library(chooseDataDir(dataDir));
+    std::map<std::string, int> missing;
+    m_runtimes.reserve(m_devices.size());
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        const VirtualDevice& device = m_devices[i];
+        m_byAddress.emplace(device.address, i);
+        std::string problem;
+        auto table = library.tableFor(device.productId, device.firmwareMajor, device.firmwareMinor, problem);
+        if (!table)
+            ++missing[problem];
+        DeviceRuntime runtime{ParameterStore(std::move(table), device), device.behaviour.user,
+                              device.behaviour.password, {}, 0};
+        m_runtimes.push_back(std::move(runtime));
+    }
+    for (const auto& [problem, count] : missing)
+        m_log(std::to_string(count) + (count == 1 ? " device has" : " devices have") + " no parameters (" + problem + ")");
+}
+
+DeviceRuntime& FleetResponder::runtimeOf(const VirtualDevice& device)
+{
+    return m_runtimes[static_cast<size_t>(&device - m_devices.data())];
 }
 
 std::vector<OutgoingDatagram> FleetResponder::respond(const IncomingDatagram& datagram)
@@ -81,6 +103,11 @@ void FleetResponder::respondToBroadcast(const IncomingDatagram& datagram, std::v
 void FleetResponder::respondAsDevice(const VirtualDevice& device, const IncomingDatagram& datagram,
                                      std::vector<OutgoingDatagram>& answers)
 {
+    if (datagram.received < runtimeOf(device).silentUntil) {
+        if (m_verbose)
+            m_log(device.addressText() + " is rebooting and ignores the datagram from " + senderText(datagram));
+        return;
+    }
     const auto decoded = RequestDecoder(device.highByteFirst()).decode(datagram.bytes);
     const std::string where = device.addressText();
     if (!decoded.request) {
@@ -89,7 +116,7 @@ void FleetResponder::respondAsDevice(const VirtualDevice& device, const Incoming
     }
     const DecodedRequest& request = *decoded.request;
     if (request.kind == DecodedRequest::Kind::Probe) {
-        answers.push_back({device.address, writeProbeAnswer(device)});
+        addAnswer(device, writeProbeAnswer(device), answers);
         return;
     }
     if (request.classByte != kClassIp && request.mac != device.mac) {
@@ -107,16 +134,37 @@ void FleetResponder::respondAsDevice(const VirtualDevice& device, const Incoming
                                                    : "a protocol 2 request must end with its checksum");
         return;
     }
-    noteManagementRequest(device, request, datagram);
+    answerManagementRequest(device, request, datagram, answers);
 }
 
-void FleetResponder::noteManagementRequest(const VirtualDevice& device, const DecodedRequest& request,
-                                           const IncomingDatagram& datagram)
+void FleetResponder::answerManagementRequest(const VirtualDevice& device, const DecodedRequest& request,
+                                             const IncomingDatagram& datagram, std::vector<OutgoingDatagram>& answers)
 {
-    // Get, set, reboot and monitor answers are not simulated yet: well-formed requests are
-    // only reported.
-    m_log("command " + std::to_string(request.command) + " from " + senderText(datagram) + " to " +
-          device.addressText() + " is well-formed but not answered by this version");
+    if (device.behaviour.silent) {
+        if (m_verbose)
+            m_log(device.addressText() + " is silent and ignores command " + std::to_string(request.command));
+        return;
+    }
+    ManagementResult result = ManagementResponder(device, runtimeOf(device)).respond(request, datagram.received);
+    for (const std::string& problem : result.problems)
+        noteMalformed(datagram, device.addressText(), problem);
+    if (m_verbose)
+        for (const std::string& note : result.notes)
+            m_log(device.addressText() + ": " + note);
+    for (std::vector<uint8_t>& answer : result.answers)
+        addAnswer(device, std::move(answer), answers);
+}
+
+// The device's timing and truncation faults apply to every answer it gives.
+void FleetResponder::addAnswer(const VirtualDevice& device, std::vector<uint8_t> bytes,
+                               std::vector<OutgoingDatagram>& answers) const
+{
+    if (const auto& cut = device.behaviour.truncateTo) {
+        const size_t keep = *cut == 0 ? bytes.size() / 2 : static_cast<size_t>(*cut);
+        if (keep < bytes.size())
+            bytes.resize(keep);
+    }
+    answers.push_back({device.address, std::move(bytes), std::chrono::milliseconds(device.behaviour.delayMs)});
 }
 
 void FleetResponder::noteMalformed(const IncomingDatagram& datagram, const std::string& where,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -7,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "devsim/device_runtime.h"
+#include "devsim/management_responder.h"
 #include "devsim/request_decoder.h"
 #include "devsim/virtual_device.h"
 
@@ -18,38 +21,46 @@ struct IncomingDatagram {
     uint32_t sender = 0;  // host order
     uint16_t senderPort = 0;
     uint32_t destination = 0;  // host order; 255.255.255.255 for a broadcast
+    std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
 };
 
 // One answer, to be sent from a device's own address back to the sender.
 struct OutgoingDatagram {
     uint32_t source = 0;
     std::vector<uint8_t> bytes;
+    std::chrono::milliseconds delay{0};  // how long after the request it leaves
 };
 
 // Decides which devices a datagram reaches (a broadcast probe reaches every device, a
 // broadcast 0xDB/0xDD request the devices with its MAC, anything else the device at the
 // destination address), lets each decode it, and returns their answers. Every malformed
-// request is logged with its reason and counted.
+// request is logged with its reason and counted. Each device holds its parameter values,
+// read from the definition file of its product and firmware version in the data folder
+// (chooseDataDir).
 class FleetResponder final {
 public:
     using Log = std::function<void(const std::string&)>;
 
-    FleetResponder(std::vector<VirtualDevice> devices, Log log, bool verbose = false);
+    FleetResponder(std::vector<VirtualDevice> devices, Log log, bool verbose = false, const std::string& dataDir = {});
 
     std::vector<OutgoingDatagram> respond(const IncomingDatagram& datagram);
 
     int malformedCount() const { return m_malformed; }
     const std::vector<VirtualDevice>& devices() const { return m_devices; }
+    const DeviceRuntime& runtime(size_t device) const { return m_runtimes[device]; }
 
 private:
     void respondAsDevice(const VirtualDevice& device, const IncomingDatagram& datagram,
                          std::vector<OutgoingDatagram>& answers);
     void respondToBroadcast(const IncomingDatagram& datagram, std::vector<OutgoingDatagram>& answers);
     void noteMalformed(const IncomingDatagram& datagram, const std::string& where, const std::string& problem);
-    void noteManagementRequest(const VirtualDevice& device, const DecodedRequest& request,
-                               const IncomingDatagram& datagram);
+    void answerManagementRequest(const VirtualDevice& device, const DecodedRequest& request,
+                                 const IncomingDatagram& datagram, std::vector<OutgoingDatagram>& answers);
+    void addAnswer(const VirtualDevice& device, std::vector<uint8_t> bytes, std::vector<OutgoingDatagram>& answers) const;
+    DeviceRuntime& runtimeOf(const VirtualDevice& device);
 
     std::vector<VirtualDevice> m_devices;
+    std::vector<DeviceRuntime> m_runtimes;
     std::unordered_map<uint32_t, size_t> m_byAddress;
     Log m_log;
     bool m_verbose;

@@ -51,14 +51,20 @@ std::optional<std::string> FleetSocket::open(uint16_t port)
 void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
                         const volatile std::sig_atomic_t& stop)
 {
+    using namespace std::chrono;
     while (!stop) {
         int timeout = -1;
+        const auto now = steady_clock::now();
         if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left = duration_cast<milliseconds>(*deadline - now);
             if (left.count() <= 0)
                 return;
             timeout = static_cast<int>(std::min<long long>(left.count(), 1000));
+        }
+        if (const auto next = sendDueAnswers()) {
+            const auto wait = std::max<long long>(duration_cast<milliseconds>(*next - now).count() + 1, 0);
+            timeout = timeout < 0 ? static_cast<int>(std::min<long long>(wait, 1000))
+                                  : static_cast<int>(std::min<long long>(wait, timeout));
         }
         pollfd entry{m_fd, POLLIN, 0};
         const int ready = ::poll(&entry, 1, timeout);
@@ -96,9 +102,30 @@ bool FleetSocket::handleOne(FleetResponder& responder)
             incoming.destination = ntohl(info.ipi_addr.s_addr);
         }
     }
-    for (const OutgoingDatagram& answer : responder.respond(incoming))
-        send(answer, incoming.sender, incoming.senderPort);
+    for (OutgoingDatagram& answer : responder.respond(incoming)) {
+        if (answer.delay.count() > 0)
+            m_pending.push_back({incoming.received + answer.delay, std::move(answer), incoming.sender, incoming.senderPort});
+        else
+            send(answer, incoming.sender, incoming.senderPort);
+    }
     return true;
+}
+
+std::optional<std::chrono::steady_clock::time_point> FleetSocket::sendDueAnswers()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> next;
+    std::vector<PendingAnswer> waiting;
+    for (PendingAnswer& pending : m_pending) {
+        if (pending.due <= now) {
+            send(pending.answer, pending.toAddress, pending.toPort);
+        } else {
+            next = next ? std::min(*next, pending.due) : pending.due;
+            waiting.push_back(std::move(pending));
+        }
+    }
+    m_pending = std::move(waiting);
+    return next;
 }
 
 void FleetSocket::send(const OutgoingDatagram& answer, uint32_t toAddress, uint16_t toPort)

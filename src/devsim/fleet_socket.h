@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devsim/fleet_responder.h"
 
@@ -31,8 +32,18 @@ private:
     // Reads and answers one datagram; false when none was waiting.
     bool handleOne(FleetResponder& responder);
     void send(const OutgoingDatagram& answer, uint32_t toAddress, uint16_t toPort);
+    // Sends the delayed answers whose time has come; the time of the next one, if any.
+    std::optional<std::chrono::steady_clock::time_point> sendDueAnswers();
+
+    struct PendingAnswer {
+        std::chrono::steady_clock::time_point due;
+        OutgoingDatagram answer;
+        uint32_t toAddress = 0;
+        uint16_t toPort = 0;
+    };
 
     int m_fd = -1;
+    std::vector<PendingAnswer> m_pending;
 };
 
 }  // namespace quenda::devsim

@@ -10,6 +10,7 @@
 #include "devsim/devsim_options.h"
 #include "devsim/fleet_description.h"
 #include "devsim/fleet_socket.h"
+#include "devsim/parameter_table_library.h"
 
 namespace {
 
@@ -69,6 +70,16 @@ bool collectFleet(const quenda::devsim::DevsimOptions& options, std::vector<quen
     return ok;
 }
 
+// --data, else $QUENDA_DATA_DIR, else the working directory when it holds a product
+// catalogue, else the data folder of the source tree this program was built from.
+std::string dataDirFor(const quenda::devsim::DevsimOptions& options)
+{
+    const std::string chosen = quenda::devsim::chooseDataDir(options.dataDir);
+    if (chosen != "." || std::filesystem::exists("prodid.ini"))
+        return chosen;
+    return QUENDA_DEVSIM_BUILT_DATA_DIR;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -109,7 +120,7 @@ int main(int argc, char* argv[])
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     FleetResponder responder(std::move(devices), [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
-                             options.verbose);
+                             options.verbose, dataDirFor(options));
     std::cout << "quenda-devsim: " << responder.devices().size() << " devices on UDP port " << options.port << std::endl;
 
     std::optional<std::chrono::steady_clock::time_point> deadline;

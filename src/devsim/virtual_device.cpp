@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "devsim/device_flags.h"
+
 namespace quenda::devsim {
 
 std::string ipv4Text(uint32_t address)
@@ -27,8 +29,7 @@ std::string VirtualDevice::describe() const
     char model[32];
     std::snprintf(model, sizeof model, "%02d %d.%d %d", productId, firmwareMajor, firmwareMinor, protocolVersion);
     std::string line = addressText() + " " + macText() + " " + model;
-    if (corruptChecksum)
-        line += " !bad-checksum";
+    line += describeDeviceFlags(*this);
     return line + " \"" + name + "\"";
 }
 

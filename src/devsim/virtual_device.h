@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "devsim/device_behaviour.h"
+
 namespace quenda::devsim {
 
 // One virtual device server of the fleet, as the device itself knows it.
@@ -16,6 +18,7 @@ struct VirtualDevice {
     uint8_t protocolVersion = 1;  // 1 answers with class 0xDA, 2 with 0xDB
     std::string name;             // may hold blanks or be empty
     bool corruptChecksum = false; // answers with a checksum that is off by one
+    DeviceBehaviour behaviour;    // credentials, timings and faults
 
     // Models 50 and above write their 16-bit fields high byte first.
     bool highByteFirst() const { return productId >= 50; }

@@ -81,7 +81,7 @@ TEST(FleetDescription, DemoAndGeneratedFleetsAreValid)
             EXPECT_EQ(writeProbeAnswer(*again), writeProbeAnswer(device));
         }
     }
-    EXPECT_EQ(demoFleet().size(), 6u);
+    EXPECT_EQ(demoFleet().size(), 7u);
     EXPECT_EQ(generatedFleet(700).size(), 700u);
 }
 
