@@ -81,7 +81,10 @@ bool ManagedDevice::select(const std::string& device)
     }
     DeviceList& list = m_context.console.deviceList();
     list.select(row);
-    return table.field(row, ColStatus) == kStatusCorrectId;
+    if (table.field(row, ColStatus) == kStatusCorrectId)
+        return true;
+    m_context.err << "quenda: no credentials for " << device << ": give --user and --password\n";
+    return false;
 }
 
 bool ManagedDevice::run(Operation operation, int argument)
