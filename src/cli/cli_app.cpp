@@ -96,10 +96,11 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     std::vector<std::string> commandArguments(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
     StderrPrompter prompter(takePromptAnswers(commandArguments), err, in, interactive);
     WorkingDirectory workingDirectory(std::filesystem::absolute(directory).lexically_normal().string());
+    const std::string invocationDirectory = std::filesystem::current_path().string();
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err};
+    CliContext context{console, prompter, out, err, invocationDirectory};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();

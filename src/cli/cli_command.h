@@ -19,6 +19,8 @@ struct CliContext {
     StderrPrompter& prompter;
     std::ostream& out;
     std::ostream& err;
+    // The directory the program was started in: file arguments are relative to it.
+    std::string invocationDirectory;
 };
 
 inline constexpr int kExitDone = 0;

@@ -10,7 +10,7 @@ namespace quenda {
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 6> commands{{
+    static const std::array<CliCommand, 8> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -20,6 +20,9 @@ std::span<const CliCommand> cliCommands()
         {"set", "DEVICE ID=VALUE... [--user U --password P] [--yes] [--reboot]",
          "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
         {"reboot", "DEVICE [--yes]", "reboot the device (--yes confirms)", runRebootCommand},
+        {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
+        {"load", "DEVICE FILE [--yes] [--reboot]",
+         "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
     }};
     return commands;
 }

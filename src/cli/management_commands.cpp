@@ -7,7 +7,10 @@
 #include "cli/cli_command.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
+#include "config/configuration_file_operations.h"
 #include "config/value_entry.h"
+
+#include <filesystem>
 
 namespace quenda {
 
@@ -76,6 +79,22 @@ bool anyRowModified(ConfigurationListModel& list)
     return false;
 }
 
+// FILE relative to where the program was started; ".CNF" added when the name has no ".".
+std::string configurationFilePath(const CliContext& context, const std::string& file)
+{
+    std::filesystem::path path(file);
+    if (path.filename().string().find('.') == std::string::npos)
+        path += ".CNF";
+    return path.is_absolute() ? path.string() : (std::filesystem::path(context.invocationDirectory) / path).string();
+}
+
+std::pair<std::string, std::string> deviceAndFile(const CliArguments& arguments, const char* command)
+{
+    if (arguments.positional().size() != 2)
+        throw CliUsageError{std::string(command) + " takes DEVICE and FILE"};
+    return {arguments.positional()[0], arguments.positional()[1]};
+}
+
 }  // namespace
 
 int runGetCommand(CliContext& context, std::span<const std::string> rawArguments)
@@ -130,6 +149,37 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
             return kExitFailed;
         }
     }
+    const bool sent = device.run(Operation::Set);
+    const bool written = sent && !session.engine().setUnanswered() && !anyRowModified(session.configurationList());
+    device.printConfiguration();
+    return written ? kExitDone : kExitFailed;
+}
+
+int runSaveCommand(CliContext& context, std::span<const std::string> rawArguments)
+{
+    const CliArguments arguments(rawArguments, {}, {});
+    const auto [deviceName, file] = deviceAndFile(arguments, "save");
+    ManagedDevice device(context);
+    if (!device.select(deviceName) || !device.readConfiguration())
+        return kExitFailed;
+    ConfigurationFileOperations files(device.session().configurationList(), context.prompter);
+    const bool saved = files.saveConfiguration(context.console.selectedDevice(),
+                                               context.console.devices().selectedRow(),
+                                               configurationFilePath(context, file));
+    return saved ? kExitDone : kExitFailed;
+}
+
+int runLoadCommand(CliContext& context, std::span<const std::string> rawArguments)
+{
+    const CliArguments arguments(rawArguments, {}, {});
+    const auto [deviceName, file] = deviceAndFile(arguments, "load");
+    ManagedDevice device(context);
+    if (!device.select(deviceName) || !device.readConfiguration())
+        return kExitFailed;
+    ManagementSession& session = device.session();
+    ConfigurationFileOperations files(session.configurationList(), context.prompter);
+    if (!files.loadConfiguration(context.console.selectedDevice(), configurationFilePath(context, file)))
+        return kExitFailed;
     const bool sent = device.run(Operation::Set);
     const bool written = sent && !session.engine().setUnanswered() && !anyRowModified(session.configurationList());
     device.printConfiguration();

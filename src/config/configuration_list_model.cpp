@@ -107,6 +107,10 @@ ConfigurationListModel::DisplayRow ConfigurationListModel::displayRowFor(int mod
 
 void ConfigurationListModel::appendDetailRow()
 {
+    // Every get build asks for the row; a list that already ends with it (the follow-up of a
+    // cut get, a refresh) keeps just the one.
+    if (!m_rows.empty() && isDetailRow(displayRowCount() - 1))
+        return;
     const int at = displayRowCount();
     beginInsertRows({}, at, at);
     DisplayRow row;
