@@ -1,0 +1,142 @@
+// The main window managing virtual devices: selecting a device reads and shows its
+// configuration, Set writes the marked rows, a silent device brings the failure notice.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/console.h"
+#include "app/gui/failure_notice.h"
+#include "app/gui/main_window.h"
+#include "config/gui/configuration_view.h"
+#include "inventory/gui/device_list_pane.h"
+#include "inventory/gui/device_list_view.h"
+#include "support/devsim_process.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+class ManagementWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+            std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()));
+        m_dir.write("Registration.txt", "rack 127.0.4.1 00:90:e8:30:00:01 01 2.1 1 Quick STATUS_EMPTY_ID\n"
+                                        "quiet 127.0.4.2 00:90:e8:30:00:02 03 2.1 1 Quick STATUS_EMPTY_ID\n");
+        ASSERT_TRUE(m_fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data",
+                                   QString::fromStdString(test::dataDir()), "--fail-on-malformed", "--exit-after",
+                                   "120", "--device", "127.0.4.1 00:90:e8:30:00:01 01 2.1 1 rack", "--device",
+                                   "127.0.4.2 00:90:e8:30:00:02 03 2.1 1 !silent quiet"}));
+        m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return false; });
+        m_window = std::make_unique<CMainFrame>(*m_console, nullptr,
+                                                FrameOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, {}, true});
+        m_window->resize(1100, 700);
+        m_window->show();
+    }
+
+    void TearDown() override
+    {
+        m_window->close();
+        EXPECT_EQ(m_fleet.stop(), 0) << m_fleet.errorOutput();
+    }
+
+    void selectRow(int row)
+    {
+        auto* pane = qobject_cast<CFVDeviceList*>(m_window->dock(Pane::DeviceList)->widget());
+        DeviceListView* view = pane->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    }
+
+    bool waitIdle() { return QTest::qWaitFor([&] { return !m_window->session().isWorking(); }, 5000); }
+
+    int displayRowOf(const std::string& identifier)
+    {
+        ManagementSession& session = m_window->session();
+        return session.parameters().findRowByIdentifier(identifier) - session.configurationList().firstModelRow();
+    }
+
+    void screenshot(const QString& name)
+    {
+        const QString target = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR");
+        if (!target.isEmpty())
+            m_window->grab().save(target + "/" + name);
+    }
+
+    test::TempDir m_dir;
+    test::DevsimProcess m_fleet;
+    test::RecordingPrompter m_prompter;
+    std::unique_ptr<Console> m_console;
+    std::unique_ptr<CMainFrame> m_window;
+};
+
+TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)
+{
+    m_prompter.queueCredentials(Credentials{"admin", "pw"});
+    selectRow(0);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
+    ConfigurationListModel& list = m_window->session().configurationList();
+    EXPECT_EQ(list.value(displayRowOf("1.1.3")), "rack");
+    EXPECT_EQ(list.value(displayRowOf("5.4.2")), "9600  bps");
+    EXPECT_TRUE(m_window->action(CommandId::Set)->isEnabled());
+    EXPECT_EQ(m_window->classFilter()->count(), m_window->session().parameters().classFilterEntryCount());
+
+    list.markModified(displayRowOf("5.4.2"));
+    list.setValueByDisplayRow(displayRowOf("5.4.2"), "57600  bps");
+    screenshot("configuration_modified.png");
+    m_prompter.queueAnswer(Answer::Ok);      // Set Confirm
+    m_prompter.queueAnswer(Answer::Cancel);  // no reboot now
+    m_window->action(CommandId::Set)->trigger();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(list.isModified(displayRowOf("5.4.2")));
+
+    // Read back from the device: the value arrived.
+    m_window->session().requestOperation(Operation::Get);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(list.value(displayRowOf("5.4.2")), "57600  bps");
+    screenshot("configuration.png");
+}
+
+TEST_F(ManagementWindow, SilentDeviceGivesOneFailureNoticeAndARedList)
+{
+    m_prompter.queueCredentials(Credentials{"admin", "pw"});
+    selectRow(1);
+    ASSERT_TRUE(waitIdle());
+    // Typed credentials are kept only once a device accepts them: none are stored for it.
+    EXPECT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_EMPTY_ID");
+    EXPECT_TRUE(m_window->session().configurationList().isStale());
+    EXPECT_FALSE(m_window->action(CommandId::Set)->isEnabled());
+    QList<FailureNotice*> notices = m_window->findChildren<FailureNotice*>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0]->isVisible());
+    EXPECT_EQ(notices[0]->windowTitle(), "Quenda Manager");
+    EXPECT_EQ(notices[0]->firstLine(), "Failed in connecting to [quiet : 127.0.4.2]");
+    EXPECT_EQ(notices[0]->secondLine(), "Please, probe and add it again.");
+    screenshot("failure_window.png");
+    if (const QString target = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !target.isEmpty())
+        notices[0]->grab().save(target + "/failure_notice.png");
+
+    m_window->session().requestOperation(Operation::Get);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(m_window->findChildren<FailureNotice*>().size(), 1) << "shown again, not duplicated";
+
+    // A later successful get closes it.
+    m_prompter.queueCredentials(Credentials{"admin", "pw"});
+    selectRow(0);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto open = m_window->findChildren<FailureNotice*>();
+        return open.isEmpty() || !open[0]->isVisible();
+    }, 2000));
+}
+
+}  // namespace
+}  // namespace quenda
