@@ -43,6 +43,30 @@ Bytes response(uint8_t code, const Bytes& data, const std::string& user = "admin
     return bytes;
 }
 
+// A monitor response (class 0xDD) in low-byte-first order: the port byte, then text records
+// read by the counter rule (L counts down to 2).
+Bytes monitorResponse(uint8_t code, uint8_t portByte, const std::vector<std::string>& texts, uint16_t transactionId)
+{
+    Bytes bytes{0x03, 0xA8, 0x16, 0xDD, 0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 5, 'a', 'd', 'm', 'i', 'n',
+                6, 's', 'e', 'c', 'r', 'e', 't'};
+    uint16_t bodyLength = 2;
+    for (const std::string& text : texts)
+        bodyLength = static_cast<uint16_t>(bodyLength + 1 + text.size());
+    appendU16(bytes, bodyLength, ByteOrder::Little);
+    appendU16(bytes, transactionId, ByteOrder::Little);
+    bytes.push_back(code);
+    bytes.push_back(portByte);
+    for (const std::string& text : texts) {
+        bytes.push_back(static_cast<uint8_t>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    uint16_t sum = 0;
+    for (uint8_t byte : bytes)
+        sum = static_cast<uint16_t>(sum + byte);
+    appendU16(bytes, sum, ByteOrder::Little);
+    return bytes;
+}
+
 QByteArray datagram(const Bytes& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
@@ -268,6 +292,37 @@ TEST_F(ManagementSessionTest, RefusalAfterPasswordChangeKeepsTheNewPassword)
     CredentialStore store(dir.file("pwd.ini"), prompter);
     store.load();
     EXPECT_EQ(store.get(0)->password, "changed");
+}
+
+TEST_F(ManagementSessionTest, MonitorResponsesFillTheTableAndThePortCount)
+{
+    storeCredentials();
+    selectDevice();
+    MonitorTableModel& table = session->monitorTable();
+
+    ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
+    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {}, kTransactionId)));
+    EXPECT_EQ(table.columnNames(), QStringList{"Port Index"}) << "L equal to 2 carries no names";
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(console->selectedDevice()->field(ColPortCount), "2");
+
+    session->requestOperation(Operation::MonitorPortList);
+    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {"Status", "Host Mode"}, kTransactionId)));
+    EXPECT_EQ(table.columnNames(), (QStringList{"Port Index", "Status", "Host Mode"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->engine().currentOperation() ==
+                                             static_cast<int>(Operation::MonitorPortStatus); }, 3000))
+        << "the port list's completion starts the poll cycle";
+    session->handleDatagram(datagram(monitorResponse(0xD7, 2, {"Open", "TCP"}, 5000)));
+    EXPECT_EQ(table.text(1, 1), "Open");
+    EXPECT_EQ(table.text(1, 2), "TCP");
+    EXPECT_EQ(table.text(0, 1), "") << "port 1 has not answered";
+
+    // A wrong checksum drops a monitor response silently.
+    Bytes bad = monitorResponse(0xD7, 1, {"Closed", "UDP"}, 5000);
+    bad.back() ^= 0x01;
+    session->handleDatagram(datagram(bad));
+    EXPECT_EQ(table.text(0, 1), "");
+    EXPECT_TRUE(prompter.messages().empty());
 }
 
 }  // namespace
