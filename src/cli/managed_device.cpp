@@ -116,10 +116,10 @@ bool ManagedDevice::lastGetSucceeded() const
     return device && device->field(ColStatus) == kStatusGetSuccess && !m_context.console.isBusy();
 }
 
-void ManagedDevice::printConfiguration() const
+void ManagedDevice::printConfiguration()
 {
-    ConfigurationListModel& list = const_cast<ManagementSession&>(m_session).configurationList();
-    const ParameterModel& parameters = const_cast<ManagementSession&>(m_session).parameters();
+    ConfigurationListModel& list = m_session.configurationList();
+    const ParameterModel& parameters = m_session.parameters();
     for (int row = 0; row < list.displayRowCount(); ++row) {
         const QModelIndex classIndex = list.index(row, ConfigurationListModel::ColClass);
         const int modelRow = list.modelRowForDisplayRow(row);

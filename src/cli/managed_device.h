@@ -28,7 +28,7 @@ public:
     bool readConfiguration();
     bool lastGetSucceeded() const;
     // Tab-separated configuration lines of the rows shown: identifier, class, parameter, value.
-    void printConfiguration() const;
+    void printConfiguration();
 
     ManagementSession& session() { return m_session; }
 
