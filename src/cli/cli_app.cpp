@@ -95,8 +95,11 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
 
     std::vector<std::string> commandArguments(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
     StderrPrompter prompter(takePromptAnswers(commandArguments), err, in, interactive);
-    WorkingDirectory workingDirectory(std::filesystem::absolute(directory).lexically_normal().string());
-    const std::string invocationDirectory = std::filesystem::current_path().string();
+    std::error_code noCurrent;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, noCurrent);
+    WorkingDirectory workingDirectory((noCurrent ? std::filesystem::path(directory) : absolute).lexically_normal().string());
+    const std::filesystem::path started = std::filesystem::current_path(noCurrent);
+    const std::string invocationDirectory = noCurrent ? workingDirectory.path() : started.string();
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
