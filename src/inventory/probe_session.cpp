@@ -15,7 +15,7 @@ ProbeSession::ProbeSession(Prompter& prompter, ProbeRunningHook probeRunning, Pr
 {
     m_window.setSingleShot(true);
     connect(&m_window, &QTimer::timeout, this, &ProbeSession::finishWindow);
-    connect(&m_socket, &ProbeSocket::datagramReceived, this,
+    connect(&m_socket, &ManagementSocket::datagramReceived, this,
             [this](const QByteArray& datagram, const QHostAddress& sender) { handleDatagram(datagram, sender.toString()); });
 }
 
@@ -31,7 +31,7 @@ void ProbeSession::start()
     m_checked.clear();
     emit rowsReset();
     setStatus("Probing...", false);
-    m_socket.send(kProbeRequest, QHostAddress(QHostAddress::Broadcast), m_timings.devicePort, true);
+    m_socket.sendDatagram(kProbeRequest, QHostAddress(QHostAddress::Broadcast), m_timings.devicePort);
     m_window.start(m_timings.windowMs);
     m_probing = true;
     emit probingChanged(true);

@@ -9,7 +9,7 @@
 
 #include "common/device_row.h"
 #include "inventory/device_row_sink.h"
-#include "inventory/probe_socket.h"
+#include "protocol/management_socket.h"
 
 namespace quenda {
 
@@ -73,7 +73,7 @@ private:
     Prompter& m_prompter;
     ProbeRunningHook m_probeRunning;
     ProbeTimings m_timings;
-    ProbeSocket m_socket;
+    ManagementSocket m_socket;
     QTimer m_window;
     std::vector<DeviceRow> m_rows;
     std::vector<bool> m_checked;

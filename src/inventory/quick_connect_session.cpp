@@ -16,7 +16,7 @@ QuickConnectSession::QuickConnectSession(Prompter& prompter, ProbeRunningHook pr
     m_window.setSingleShot(true);
     connect(&m_window, &QTimer::timeout, this,
             [this] { finishProbe("Failed in probing with IP address. : ", true); });
-    connect(&m_socket, &ProbeSocket::datagramReceived, this,
+    connect(&m_socket, &ManagementSocket::datagramReceived, this,
             [this](const QByteArray& datagram, const QHostAddress&) { handleDatagram(datagram); });
 }
 
@@ -32,7 +32,7 @@ void QuickConnectSession::start(const std::array<uint8_t, 4>& octets)
     m_fields.clear();
     emit fieldsChanged();
     m_address = ipv4Text(octets);
-    m_socket.send(kProbeRequest, QHostAddress(QString::fromStdString(m_address)), m_timings.devicePort, false);
+    m_socket.sendDatagram(kProbeRequest, QHostAddress(QString::fromStdString(m_address)), m_timings.devicePort);
     m_window.start(m_timings.windowMs);
     m_probing = true;
     emit probingChanged(true);

@@ -10,7 +10,7 @@
 #include "inventory/device_row_sink.h"
 #include "inventory/probe_rows.h"
 #include "inventory/probe_session.h"
-#include "inventory/probe_socket.h"
+#include "protocol/management_socket.h"
 
 namespace quenda {
 
@@ -61,7 +61,7 @@ private:
     Prompter& m_prompter;
     ProbeRunningHook m_probeRunning;
     ProbeTimings m_timings;
-    ProbeSocket m_socket;
+    ManagementSocket m_socket;
     QTimer m_window;
     QuickConnectFields m_fields;
     std::string m_address;

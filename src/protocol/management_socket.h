@@ -17,7 +17,7 @@ public:
 };
 
 // A UDP socket on a port chosen by the system, on every local interface, that reports each
-// datagram as it arrives. Its receive buffer is large and every pending datagram is read on
+// datagram as it arrives: the main window's, and the Probe and Quick Connect dialogs' own. Its receive buffer is large and every pending datagram is read on
 // each notification, so hundreds of devices answering one broadcast at once are not lost.
 class ManagementSocket final : public QObject, public DatagramSink {
     Q_OBJECT
