@@ -47,14 +47,9 @@ int ManagementSession::requestOperation(Operation operation, int argument)
     return m_engine.requestOperation(static_cast<int>(operation), argument);
 }
 
-bool ManagementSession::isWorking() const
+int ManagementSession::valuesRead() const
 {
-    if (m_console.isBusy())
-        return true;
-    for (int timer : {TimerGet, TimerSet, TimerReboot, TimerPortList, TimerPortStatus})
-        if (m_engine.isTimerActive(timer))
-            return true;
-    return false;
+    return m_responses->valuesRead();
 }
 
 void ManagementSession::handleDatagram(const QByteArray& datagram)
@@ -76,7 +71,7 @@ void ManagementSession::setSelectedStatus(std::string_view status)
 
 bool ManagementSession::hasStoredCredentials(const std::string& upperCaseMac) const
 {
-    CredentialStore store(m_console.deviceList().credentialStorePath(), m_console.prompter());
+    CredentialStore& store = m_console.deviceList().credentialStore();
     store.load();
     return store.find(upperCaseMac) >= 0;
 }

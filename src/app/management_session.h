@@ -29,7 +29,7 @@ class ManagementSession final : public QObject, private RequestEngineHost, priva
 
 public:
     ManagementSession(Console& console, EngineTimings timings = {},
-                      TransactionIdSource transactionIds = randomTransactionId, QObject* parent = nullptr);
+                      TransactionIdSource transactionIds = nextProcessTransactionId, QObject* parent = nullptr);
     ~ManagementSession() override;
 
     ParameterModel& parameters() { return m_parameters; }
@@ -41,8 +41,8 @@ public:
 
     // Starts an operation for the selected device (see RequestEngine::requestOperation).
     int requestOperation(Operation operation, int argument = 0);
-    // Whether an operation is still running: busy, or one of its timers still armed.
-    bool isWorking() const;
+    // Configuration values decoded from get answers in this session.
+    int valuesRead() const;
     // Acts on one datagram that arrived on the management socket.
     void handleDatagram(const QByteArray& datagram);
 

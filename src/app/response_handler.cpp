@@ -22,7 +22,12 @@ constexpr auto kRebootQuestion =
 
 bool isOperation(const RequestEngine& engine, Operation operation)
 {
-    return engine.currentOperation() == static_cast<int>(operation);
+    return engine.isCurrent(operation);
+}
+
+bool isArmed(const RequestEngine& engine, EngineTimer timer)
+{
+    return engine.hasArmedTimer() && engine.armedTimer() == timer;
 }
 
 QStringList toQStringList(const std::vector<std::string>& texts)
@@ -80,7 +85,7 @@ void ResponseHandler::rememberAcceptedCredentials(const ManagementResponse& resp
         return;
     if (response.user != held.user || response.password != held.password)
         return;
-    CredentialStore store(m_console.deviceList().credentialStorePath(), m_console.prompter());
+    CredentialStore& store = m_console.deviceList().credentialStore();
     store.load();
     if (store.find(held.mac) < 0)
         store.append(held.mac, held.user, held.password);
@@ -107,7 +112,7 @@ void ResponseHandler::handleConfiguration(const ManagementResponse& response)
         return;
     default:
         m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusGetSuccess));
-        m_engine.armCompletion(TimerGet);
+        m_engine.completeAfterAnswer(EngineTimer::Get);
         return;
     }
 }
@@ -128,17 +133,20 @@ void ResponseHandler::handleGet(const ManagementResponse& response)
         return;
     if (reader.lengthError())
         m_console.prompter().showMessage("Error", "Message length error", MessageIcon::None);
-    if (m_builder.resumeRow() != 0) {
+    const bool followUp = m_builder.resumeRow() != 0;
+    if (followUp) {
         const int argument = m_builder.portMode() ? m_list.selectedPort() : m_parameters.classFilterIndex();
         m_engine.requestOperation(static_cast<int>(Operation::Get), argument);
     }
     m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusGetSuccess));
-    m_engine.armCompletion(TimerGet);
+    // Records still to come in another datagram of the same answer count as a follow-up.
+    m_engine.completeAfterAnswer(EngineTimer::Get, followUp || m_builder.getRecordsOutstanding() > 0);
 }
 
 bool ResponseHandler::readGetRecords(GetRecordReader& reader)
 {
     while (auto head = reader.nextHead()) {
+        m_builder.noteGetRecordAnswered();
         const std::string id = head->idText();
         if (head->namesTable()) {
             const ParameterModel::RowRange range = m_parameters.findRowRange(id);
@@ -165,6 +173,7 @@ void ResponseHandler::decodeIntoRow(int row, std::span<const uint8_t> bytes)
 {
     const std::string text = ValueCodec::decode(bytes, m_parameters.record(row), m_parameters.valueNames(row),
                                                 byteOrderForProductId(m_builder.productIdNumber()));
+    ++m_valuesRead;
     m_list.clearModifiedMarkOfModelRow(row);
     if (m_parameters.accessCode(row) != AccessCode::Hidden)
         m_list.setValueByModelRow(row, QString::fromStdString(text));
@@ -177,10 +186,8 @@ void ResponseHandler::handleSet()
         m_engine.requestOperation(static_cast<int>(Operation::Set), 0);
         return;
     }
-    m_engine.killTimer(TimerSet);
-    m_engine.endOperation();
-    m_console.setBusy(false);
     m_list.clearAllModifiedMarks();
+    m_engine.finish(Operation::Set, OperationOutcome::Answered);
     if (m_engine.setUnanswered())
         return;
     const Answer answer =
@@ -191,10 +198,8 @@ void ResponseHandler::handleSet()
 
 void ResponseHandler::handleRefusal()
 {
-    m_engine.killTimer(TimerGet);
-    m_engine.endOperation();
+    m_engine.refuse();
     m_engine.stopMonitoring();
-    m_console.setBusy(false);
     const CredentialChange change = m_builder.credentialChange();
     if (change.pending) {
         // The device took the new user name or password from the set before this request:
@@ -202,7 +207,7 @@ void ResponseHandler::handleRefusal()
         CredentialSlot& slot = m_console.credentialSlots().first();
         const std::string user = change.user.empty() ? slot.user : change.user;
         const std::string password = change.password.empty() ? slot.password : change.password;
-        CredentialStore store(m_console.deviceList().credentialStorePath(), m_console.prompter());
+        CredentialStore& store = m_console.deviceList().credentialStore();
         store.load();
         const int entry = store.find(slot.mac);
         if (entry >= 0 && store.put(slot.mac, user, password, entry))
@@ -228,10 +233,9 @@ void ResponseHandler::handleRefusal()
 
 void ResponseHandler::handleReboot()
 {
-    m_engine.killTimer(TimerReboot);
-    m_engine.endOperation();
-    m_console.setBusy(false);
-    if (!m_engine.rebootUnanswered())
+    const bool unanswered = m_engine.rebootUnanswered();
+    m_engine.finish(Operation::Reboot, OperationOutcome::Answered);
+    if (!unanswered)
         m_console.prompter().showMessage("Done", "Shut down completed!. Now rebooting...", MessageIcon::Information);
 }
 
@@ -247,35 +251,32 @@ void ResponseHandler::handleMonitor(const ManagementResponse& response)
 
 void ResponseHandler::handlePortList(const ManagementResponse& response)
 {
-    if (!isOperation(m_engine, Operation::MonitorPortList) || m_engine.armedTimer() != TimerPortList)
+    if (!isOperation(m_engine, Operation::MonitorPortList) || !isArmed(m_engine, EngineTimer::PortList))
         return;
-    m_engine.killTimer(TimerPortList);
-    m_engine.endOperation();
+    m_engine.releaseOperation();
     if (m_hooks.setMonitorSelectedRow)
         m_hooks.setMonitorSelectedRow(-1);
     const int ports = response.portByte;
     m_engine.monitorPoll().portCount = ports;
     m_console.devices().setField(m_console.devices().selectedRow(), ColPortCount, std::to_string(ports));
     m_monitor.reset(ports, response.bodyLength == 2 ? QStringList() : toQStringList(response.texts));
-    m_engine.armCompletion(TimerPortList);
+    m_engine.completeAfterAnswer(EngineTimer::PortList);
 }
 
 void ResponseHandler::handlePortStatus(const ManagementResponse& response)
 {
-    if (!isOperation(m_engine, Operation::MonitorPortStatus) || m_engine.armedTimer() != TimerPortStatus)
+    if (!isOperation(m_engine, Operation::MonitorPortStatus) || !isArmed(m_engine, EngineTimer::PortStatus))
         return;
     const int port = response.portByte;
-    if (port == m_engine.monitorPoll().portCount) {
-        m_engine.killTimer(TimerPortStatus);
-        m_engine.endOperation();
-    }
+    if (port == m_engine.monitorPoll().portCount)
+        m_engine.releaseOperation();
     if (response.bodyLength != 2)
         m_monitor.setPortTexts(port, toQStringList(response.texts));
     ++m_engine.monitorPoll().answeredPorts;
     const int selected = m_hooks.monitorSelectedRow ? m_hooks.monitorSelectedRow() : -1;
     if (selected >= 0 && m_hooks.monitorSelectionRestored)
         m_hooks.monitorSelectionRestored(selected);
-    m_engine.armCompletion(TimerPortStatus);
+    m_engine.completeAfterAnswer(EngineTimer::PortStatus);
 }
 
 }  // namespace quenda

@@ -33,6 +33,8 @@ public:
                     ConfigurationListModel& list, MonitorTableModel& monitor, ResponseHooks hooks);
 
     void handle(std::span<const uint8_t> datagram);
+    // Configuration values decoded from get answers so far.
+    int valuesRead() const { return m_valuesRead; }
 
 private:
     void rememberAcceptedCredentials(const ManagementResponse& response, int slot);
@@ -56,6 +58,7 @@ private:
     ConfigurationListModel& m_list;
     MonitorTableModel& m_monitor;
     ResponseHooks m_hooks;
+    int m_valuesRead = 0;
 };
 
 }  // namespace quenda

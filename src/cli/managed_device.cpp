@@ -1,8 +1,7 @@
 #include "cli/managed_device.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -18,9 +17,9 @@ namespace quenda {
 
 namespace {
 
-// Longest any operation with its follow-ups may take before the command gives up waiting
-// (a set waits 30 s for its answer, then the reboot another 30 s).
-constexpr int kLongestWaitMs = 120000;
+// The engine ends every operation by its own timers; the command gives up waiting only when
+// this much more has passed (a fault, never the normal way to end).
+constexpr int kWaitMarginMs = 2000;
 
 std::string lowerCase(std::string text)
 {
@@ -46,6 +45,7 @@ int findDevice(const DeviceTable& table, const std::string& device)
 EngineTimings ManagedDevice::timingsFromEnvironment()
 {
     EngineTimings timings;
+    timings.completion = 0;
     bool ok = false;
     const int percent = qEnvironmentVariableIntValue("QUENDA_TIMER_SCALE_PERCENT", &ok);
     if (!ok || percent <= 0 || percent >= 100)
@@ -89,31 +89,68 @@ bool ManagedDevice::select(const std::string& device)
 
 bool ManagedDevice::run(Operation operation, int argument)
 {
-    if (m_session.requestOperation(operation, argument) == 0)
-        return false;
-    waitUntilIdle();
-    return true;
+    m_outcomes.clear();
+    RequestEngine& engine = m_session.engine();
+    const QMetaObject::Connection recorder = QObject::connect(
+        &engine, &RequestEngine::operationEnded, &engine,
+        [this](Operation ended, OperationOutcome outcome) { m_outcomes[ended] = outcome; });
+    const bool sent = m_session.requestOperation(operation, argument) != 0 && waitUntilIdle();
+    QObject::disconnect(recorder);
+    const auto outcome = outcomeOf(operation);
+    return sent && outcome != OperationOutcome::NotSent;
 }
 
-void ManagedDevice::waitUntilIdle()
+bool ManagedDevice::waitUntilIdle()
 {
-    const QDeadlineTimer deadline(kLongestWaitMs);
-    while (m_session.isWorking() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
+    RequestEngine& engine = m_session.engine();
+    if (engine.isIdle())
+        return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    const auto armDeadline = [&](Operation operation) {
+        deadline.start(engine.answerTimeout(operation) + engine.timings().completion + kWaitMarginMs);
+    };
+    // An operation that ends may start the next one before control returns to the loop (the
+    // reboot after a set, a follow-up get), so idleness is judged once the handler is done.
+    QObject::connect(&engine, &RequestEngine::operationEnded, &loop, [&] {
+        QMetaObject::invokeMethod(&loop, [&] { if (engine.isIdle()) loop.quit(); }, Qt::QueuedConnection);
+    });
+    QObject::connect(&engine, &RequestEngine::requestSent, &loop, armDeadline);
+    bool gaveUp = false;
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        gaveUp = true;
+        loop.quit();
+    });
+    armDeadline(static_cast<Operation>(std::max(0, engine.currentOperation())));
+    loop.exec();
+    if (gaveUp)
+        m_context.err << "quenda: the device's operation did not end in time\n";
+    return !gaveUp;
+}
+
+std::optional<OperationOutcome> ManagedDevice::outcomeOf(Operation operation) const
+{
+    const auto found = m_outcomes.find(operation);
+    return found == m_outcomes.end() ? std::nullopt : std::optional(found->second);
 }
 
 bool ManagedDevice::readConfiguration()
 {
+    const DeviceRow* device = m_context.console.selectedDevice();
+    // An unsupported device is not sent a get it could not be shown.
+    if (!device || !m_session.builder().checkSupported(*device))
+        return false;
+    const int before = m_session.valuesRead();
     run(Operation::Get, 0);
-    return lastGetSucceeded();
+    return lastGetSucceeded() && m_session.valuesRead() > before;
 }
 
 bool ManagedDevice::lastGetSucceeded() const
 {
     const DeviceRow* device = m_context.console.selectedDevice();
-    return device && device->field(ColStatus) == kStatusGetSuccess && !m_context.console.isBusy();
+    return outcomeOf(Operation::Get) == OperationOutcome::Answered && device &&
+           device->field(ColStatus) == kStatusGetSuccess && !m_context.console.isBusy();
 }
 
 void ManagedDevice::printConfiguration()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,10 +21,12 @@ public:
     // selects it. false, with a message, when it is not in the table or the credentials
     // prompt was cancelled.
     bool select(const std::string& device);
-    // Starts an operation and waits until it and its follow-ups have ended; false when
-    // nothing was sent.
+    // Starts an operation and waits until it and every operation it led to (follow-up parts,
+    // the reboot after a set) have ended; false when nothing was sent or the wait gave up.
     bool run(Operation operation, int argument = 0);
-    // The full get: true when the device answered it.
+    // How the last operation of this type in the last run() ended.
+    std::optional<OperationOutcome> outcomeOf(Operation operation) const;
+    // The full get of a supported device: true when the device answered it with values.
     bool readConfiguration();
     bool lastGetSucceeded() const;
     // Tab-separated configuration lines of the rows shown: identifier, class, parameter, value.
@@ -32,14 +34,17 @@ public:
 
     ManagementSession& session() { return m_session; }
 
-    // Engine periods, shortened by QUENDA_TIMER_SCALE_PERCENT (tests and demos only).
+    // Engine periods, shortened by QUENDA_TIMER_SCALE_PERCENT (tests and demos only); an
+    // operation ends as soon as its answer is handled.
     static EngineTimings timingsFromEnvironment();
 
 private:
-    void waitUntilIdle();
+    // false when the engine did not become idle within its own time-outs and a margin.
+    bool waitUntilIdle();
 
     CliContext& m_context;
     ManagementSession m_session;
+    std::map<Operation, OperationOutcome> m_outcomes;
 };
 
 }  // namespace quenda

@@ -8,7 +8,8 @@
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "config/configuration_file_operations.h"
-#include "config/value_entry.h"
+#include "config/configuration_file.h"
+#include "config/port_rows.h"
 
 #include <filesystem>
 
@@ -43,31 +44,21 @@ std::string applyAssignment(ManagementSession& session, const std::string& assig
     if (equals == std::string::npos || equals == 0)
         return "not ID=VALUE: " + assignment;
     const std::string identifier = assignment.substr(0, equals);
-    const std::string typed = assignment.substr(equals + 1);
+    const QString typed = QString::fromStdString(assignment.substr(equals + 1));
     ConfigurationListModel& list = session.configurationList();
     const int modelRow = session.parameters().findRowByIdentifier(identifier);
     const int displayRow = modelRow - list.firstModelRow();
     if (modelRow < 0 || displayRow < 0 || displayRow >= list.displayRowCount())
         return "the device has no parameter " + identifier;
-    const ValueNames& names = list.valueNames(displayRow);
-    if (!names.enumeration.empty()) {
-        for (const NamedValue& choice : names.enumeration) {
-            if (choice.name == typed) {
-                list.markModified(displayRow);
-                list.setValueByDisplayRow(displayRow, QString::fromStdString(typed));
-                return {};
-            }
-        }
-        std::string choices;
-        for (const NamedValue& choice : names.enumeration)
-            choices += (choices.empty() ? "" : ", ") + choice.name;
-        return identifier + " takes one of: " + choices;
-    }
-    if (list.accessCode(displayRow) != AccessCode::ReadWrite)
+    const bool choice = !list.valueNames(displayRow).enumeration.empty();
+    if (!choice && list.accessCode(displayRow) != AccessCode::ReadWrite)
         return identifier + " cannot be changed";
-    const std::string unit = session.parameters().record(modelRow).unit;
+    // A choice is taken as its name; a typed value as the window's edit box commits it.
+    const QString text = choice ? typed : list.committedText(displayRow, typed);
+    if (const auto problem = list.entryProblem(displayRow, text))
+        return *problem;
     list.markModified(displayRow);
-    list.setValueByDisplayRow(displayRow, QString::fromStdString(committedValueText(typed, unit)));
+    list.setValueByDisplayRow(displayRow, text);
     return {};
 }
 
@@ -82,10 +73,34 @@ bool anyRowModified(ConfigurationListModel& list)
 // FILE relative to where the program was started; ".CNF" added when the name has no ".".
 std::string configurationFilePath(const CliContext& context, const std::string& file)
 {
-    std::filesystem::path path(file);
-    if (path.filename().string().find('.') == std::string::npos)
-        path += ".CNF";
+    const std::filesystem::path path(withConfigurationExtension(file));
     return path.is_absolute() ? path.string() : (std::filesystem::path(context.invocationDirectory) / path).string();
+}
+
+// The class filter entry named by its index or by its text as the class filter shows it.
+int classEntryOf(const ParameterModel& parameters, const std::string& option)
+{
+    const std::vector<std::string>& entries = parameters.classFilterEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == option)
+            return static_cast<int>(i);
+    const int entry = parseNumber(option, "--class");
+    if (entry >= parameters.classFilterEntryCount()) {
+        std::string known;
+        for (size_t i = 0; i < entries.size(); ++i)
+            known += "\n  " + std::to_string(i) + "  " + entries[i];
+        throw CliUsageError{"no class filter entry " + option + "; the device has:" + known};
+    }
+    return entry;
+}
+
+int portCountOf(const DeviceRow* device)
+{
+    try {
+        return device ? std::stoi(device->field(ColPortCount)) : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 std::pair<std::string, std::string> deviceAndFile(const CliArguments& arguments, const char* command)
@@ -108,7 +123,6 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
     const auto portOption = arguments.value("--port");
     if (portOption && !classOption)
         throw CliUsageError{"--port needs --class"};
-    const int classEntry = classOption ? parseNumber(*classOption, "--class") : 0;
     const int port = portOption ? parseNumber(*portOption, "--port") : 0;
 
     ManagedDevice device(context);
@@ -116,20 +130,51 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         return kExitFailed;
     ManagementSession& session = device.session();
     if (classOption) {
-        if (classEntry >= session.parameters().classFilterEntryCount())
-            throw CliUsageError{"no class filter entry " + std::to_string(classEntry)};
+        const int classEntry = classEntryOf(session.parameters(), *classOption);
+        const std::string& className = session.parameters().classFilterEntries()[static_cast<size_t>(classEntry)];
+        if (portOption && !classHasPorts(className))
+            throw CliUsageError{"--port: the class \"" + className + "\" has no ports"};
+        if (portOption && port > portCountOf(context.console.selectedDevice()))
+            throw CliUsageError{"--port: the device has no port " + *portOption};
         session.configurationList().showClassEntry(classEntry);
-        device.run(Operation::Get, classEntry);
+        if (!device.run(Operation::Get, classEntry) || !device.lastGetSucceeded())
+            return kExitFailed;
         if (portOption && port > 0) {
             session.builder().setPortMode(true);
             session.configurationList().showPort(classEntry, port);
-            device.run(Operation::Get, port);
+            const bool read = device.run(Operation::Get, port) && device.lastGetSucceeded();
             session.builder().setPortMode(false);
+            if (!read)
+                return kExitFailed;
         }
     }
     device.printConfiguration();
-    return device.lastGetSucceeded() ? kExitDone : kExitFailed;
+    return kExitDone;
 }
+
+namespace {
+
+// Writes the rows marked in the list (and reboots when the question is answered so); the
+// configuration lines are printed after the set as the list then shows them.
+int writeMarkedRows(CliContext& context, ManagedDevice& device)
+{
+    ManagementSession& session = device.session();
+    const bool sent = device.run(Operation::Set);
+    const bool written = sent && device.outcomeOf(Operation::Set) == OperationOutcome::Answered &&
+                         !session.engine().setUnanswered() && !anyRowModified(session.configurationList());
+    device.printConfiguration();
+    if (!written)
+        return kExitFailed;
+    const auto reboot = device.outcomeOf(Operation::Reboot);
+    if (reboot == OperationOutcome::Refused) {
+        context.err << "quenda: the device refused the reboot request with the credentials it was sent; "
+                       "the device was not rebooted\n";
+        return kExitFailed;
+    }
+    return reboot && reboot != OperationOutcome::Answered ? kExitFailed : kExitDone;
+}
+
+}  // namespace
 
 int runSetCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
@@ -141,18 +186,14 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
     ManagedDevice device(context);
     if (!device.select(deviceName) || !device.readConfiguration())
         return kExitFailed;
-    ManagementSession& session = device.session();
     for (size_t i = 1; i < arguments.positional().size(); ++i) {
-        const std::string error = applyAssignment(session, arguments.positional()[i]);
+        const std::string error = applyAssignment(device.session(), arguments.positional()[i]);
         if (!error.empty()) {
             context.prompter.showMessage("Error", error, MessageIcon::Error);
             return kExitFailed;
         }
     }
-    const bool sent = device.run(Operation::Set);
-    const bool written = sent && !session.engine().setUnanswered() && !anyRowModified(session.configurationList());
-    device.printConfiguration();
-    return written ? kExitDone : kExitFailed;
+    return writeMarkedRows(context, device);
 }
 
 int runSaveCommand(CliContext& context, std::span<const std::string> rawArguments)
@@ -180,10 +221,7 @@ int runLoadCommand(CliContext& context, std::span<const std::string> rawArgument
     ConfigurationFileOperations files(session.configurationList(), context.prompter);
     if (!files.loadConfiguration(context.console.selectedDevice(), configurationFilePath(context, file)))
         return kExitFailed;
-    const bool sent = device.run(Operation::Set);
-    const bool written = sent && !session.engine().setUnanswered() && !anyRowModified(session.configurationList());
-    device.printConfiguration();
-    return written ? kExitDone : kExitFailed;
+    return writeMarkedRows(context, device);
 }
 
 int runRebootCommand(CliContext& context, std::span<const std::string> rawArguments)
@@ -195,10 +233,9 @@ int runRebootCommand(CliContext& context, std::span<const std::string> rawArgume
     ManagedDevice device(context);
     if (!device.select(deviceName) || !device.readConfiguration())
         return kExitFailed;
-    ManagementSession& session = device.session();
     if (!device.run(Operation::Reboot))
         return kExitFailed;
-    return session.engine().rebootUnanswered() ? kExitFailed : kExitDone;
+    return device.outcomeOf(Operation::Reboot) == OperationOutcome::Answered ? kExitDone : kExitFailed;
 }
 
 }  // namespace quenda

@@ -1,10 +1,19 @@
 #include "config/configuration_file.h"
 
+#include <filesystem>
+
 #include "common/token_reader.h"
 
 #include <algorithm>
 
 namespace quenda {
+
+std::string withConfigurationExtension(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.find('.') == std::string::npos ? path + std::string(kConfigurationExtension) : path;
+}
+
 
 namespace {
 

@@ -28,11 +28,15 @@ struct SavedConfiguration {
     std::vector<SavedValue> values;
 };
 
+inline constexpr std::string_view kConfigurationExtension = ".CNF";
 inline constexpr size_t kSavedHeaderTokenLength = 31;
 inline constexpr size_t kSavedValueLength = 49;
 
 std::string writeSavedConfiguration(int deviceIndex, std::string_view productId, std::string_view version,
                                     const std::vector<SavedRow>& rows);
+// The path with ".CNF" appended when the file's own name has no "." (a "." in a folder name is
+// no extension).
+std::string withConfigurationExtension(const std::string& path);
 // nullopt when the header cannot be read. Value lines are read until one has no row number.
 std::optional<SavedConfiguration> readSavedConfiguration(std::string_view text);
 

@@ -1,5 +1,8 @@
 #include "config/configuration_list_model.h"
 
+#include "config/value_codec.h"
+#include "config/value_entry.h"
+
 #include "config/port_rows.h"
 
 #include <algorithm>
@@ -200,6 +203,19 @@ const ValueNames& ConfigurationListModel::valueNames(int displayRow) const
 QString ConfigurationListModel::unit(int displayRow) const
 {
     return fromStd(m_model.record(modelRowForDisplayRow(displayRow)).unit);
+}
+
+QString ConfigurationListModel::committedText(int displayRow, const QString& typed) const
+{
+    return fromStd(committedValueText(typed.toStdString(), unit(displayRow).toStdString()));
+}
+
+std::optional<std::string> ConfigurationListModel::entryProblem(int displayRow, const QString& text) const
+{
+    if (!isDisplayRow(displayRow) || isDetailRow(displayRow))
+        return std::nullopt;
+    const int modelRow = modelRowForDisplayRow(displayRow);
+    return ValueCodec::entryProblem(text.toStdString(), m_model.record(modelRow), m_model.valueNames(modelRow));
 }
 
 bool ConfigurationListModel::isDetailRow(int displayRow) const

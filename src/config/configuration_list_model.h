@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <string>
+
 #include <vector>
 
 #include "config/configuration_list.h"
@@ -73,6 +76,10 @@ public:
     const ValueNames& valueNames(int displayRow) const;
     // The row's unit ("bps"), empty when it has none.
     QString unit(int displayRow) const;
+    // The text a value typed into the row becomes when its entry is committed (the unit added).
+    QString committedText(int displayRow, const QString& typed) const;
+    // Why the text cannot be stored in the row as typed; nullopt when it can.
+    std::optional<std::string> entryProblem(int displayRow, const QString& text) const;
     bool isDetailRow(int displayRow) const;
     bool isModified(int displayRow) const;
     void markModified(int displayRow);

@@ -24,11 +24,6 @@ bool endsWith(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-MacBytes deviceMac(const DeviceRow& device)
-{
-    return macFromText(device.field(ColMac)).value_or(MacBytes{});
-}
-
 long decimal(const std::string& text)
 {
     return std::strtol(text.c_str(), nullptr, 10);
@@ -101,12 +96,16 @@ bool RequestBuilder::loadDefinition(const DeviceRow& device, const std::string& 
     return true;
 }
 
-RequestFrame RequestBuilder::configurationFrame(const DeviceRow& device, CredentialSlot& slot, uint8_t command)
+std::optional<RequestFrame> RequestBuilder::frameFor(std::optional<RequestHeader> header, const DeviceRow& device,
+                                                     CredentialSlot& slot, uint8_t command, uint16_t transactionId)
 {
-    const MessageClass messageClass =
-        decimal(device.field(ColProtocol)) == 2 ? MessageClass::ByMac : MessageClass::ByIp;
-    RequestFrame frame(messageClass, deviceMac(device), slot.user, slot.password, byteOrder());
-    slot.transactionId = frame.writeTransactionId(m_transactionIds());
+    if (!header) {
+        m_prompter.showMessage("Error", "The MAC address \"" + device.field(ColMac) + "\" of the device is not valid.",
+                               MessageIcon::Error);
+        return std::nullopt;
+    }
+    RequestFrame frame(std::move(*header));
+    slot.transactionId = frame.writeTransactionId(transactionId);
     frame.setCommand(command);
     return frame;
 }
@@ -120,14 +119,18 @@ RequestBuilder::Request RequestBuilder::buildGet(const DeviceRow& device, Creden
         return std::nullopt;
     if (hasDetailConfiguration(productId))
         m_list.appendDetailRow();
-    RequestFrame frame = configurationFrame(device, slot, kGet);
+    auto frame = frameFor(configurationHeaderFor(device, slot), device, slot, CmdGet, m_transactionIds());
+    if (!frame)
+        return std::nullopt;
+    m_getRecordsOutstanding = 0;
     if (argument == 0) {
-        for (uint8_t byte : {0x01, 0x00, 0x00, 0x00})
-            frame.appendByte(byte);
+        for (uint8_t byte : kGetEverythingRecord)
+            frame->appendByte(byte);
+        m_getRecordsOutstanding = 1;
     } else {
-        appendRowRecords(frame, argument);
+        appendRowRecords(*frame, argument);
     }
-    return frame.finish();
+    return frame->finish();
 }
 
 // One record with value length 0 per row of the range, from the resume row on; a request
@@ -150,7 +153,8 @@ void RequestBuilder::appendRowRecords(RequestFrame& frame, int argument)
             continue;
         appendIdentifier(frame.data(), identifier);
         frame.appendU16(0);
-        if (row != last && frame.size() > kSizeLimit) {
+        ++m_getRecordsOutstanding;
+        if (row != last && frame.size() > kRequestSizeLimit) {
             m_resumeRow = row - first;
             return;
         }
@@ -165,9 +169,11 @@ RequestBuilder::Request RequestBuilder::buildSet(const DeviceRow& device, Creden
     if (m_prompter.ask("Set Confirm", std::string(kSetQuestion), QuestionButtons::OkCancel, MessageIcon::Question) !=
         Answer::Ok)
         return std::nullopt;
-    RequestFrame frame = configurationFrame(device, slot, kSet);
-    appendSetRecords(frame);
-    return frame.finish();
+    auto frame = frameFor(configurationHeaderFor(device, slot), device, slot, CmdSet, m_transactionIds());
+    if (!frame)
+        return std::nullopt;
+    appendSetRecords(*frame);
+    return frame->finish();
 }
 
 void RequestBuilder::appendSetRecords(RequestFrame& frame)
@@ -190,7 +196,7 @@ void RequestBuilder::appendSetRecords(RequestFrame& frame)
                 m_credentialChange.password = text;
             }
         }
-        if (displayRow + 1 < count && frame.size() > kSizeLimit) {
+        if (displayRow + 1 < count && frame.size() > kRequestSizeLimit) {
             m_resumeRow = displayRow + 1;
             return;
         }
@@ -203,10 +209,12 @@ RequestBuilder::Request RequestBuilder::buildReboot(const DeviceRow& device, Cre
     if (m_prompter.ask("Reboot Confirm", std::string(kRebootQuestion), QuestionButtons::OkCancel,
                        MessageIcon::Question) != Answer::Ok)
         return std::nullopt;
-    RequestFrame frame = configurationFrame(device, slot, kReboot);
+    auto frame = frameFor(configurationHeaderFor(device, slot), device, slot, CmdReboot, m_transactionIds());
+    if (!frame)
+        return std::nullopt;
     for (int i = 0; i < 3; ++i)
-        frame.appendByte(0x00);
-    return frame.finish();
+        frame->appendByte(0x00);
+    return frame->finish();
 }
 
 RequestBuilder::Request RequestBuilder::buildPortList(const DeviceRow& device, CredentialSlot& slot)
@@ -214,12 +222,12 @@ RequestBuilder::Request RequestBuilder::buildPortList(const DeviceRow& device, C
     m_monitorProductId = quenda::productIdNumber(device.field(ColProductId));
     if (!productName(device.field(ColProductId)))
         return std::nullopt;
-    RequestFrame frame(MessageClass::Monitor, deviceMac(device), slot.user, slot.password, monitorByteOrder());
-    slot.transactionId = frame.writeTransactionId(m_transactionIds());
-    frame.setCommand(kPortList);
-    frame.appendByte(0x00);
-    frame.appendByte(0x00);
-    return frame.finish();
+    auto frame = frameFor(monitorHeaderFor(device, slot), device, slot, CmdPortList, m_transactionIds());
+    if (!frame)
+        return std::nullopt;
+    frame->appendByte(0x00);
+    frame->appendByte(0x00);
+    return frame->finish();
 }
 
 RequestBuilder::Request RequestBuilder::buildPortStatus(const DeviceRow& device, CredentialSlot& slot,
@@ -228,12 +236,12 @@ RequestBuilder::Request RequestBuilder::buildPortStatus(const DeviceRow& device,
     m_monitorProductId = quenda::productIdNumber(device.field(ColProductId));
     if (!productName(device.field(ColProductId)))
         return std::nullopt;
-    RequestFrame frame(MessageClass::Monitor, deviceMac(device), slot.user, slot.password, monitorByteOrder());
-    slot.transactionId = frame.writeTransactionId(kPortStatusTransactionId);
-    frame.setCommand(kPortStatus);
-    frame.appendByte(static_cast<uint8_t>(decimal(std::string(portNumber)) & 0xFF));
-    frame.appendByte(0x00);
-    return frame.finish();
+    auto frame = frameFor(monitorHeaderFor(device, slot), device, slot, CmdPortStatus, kPortStatusTransactionId);
+    if (!frame)
+        return std::nullopt;
+    frame->appendByte(static_cast<uint8_t>(decimal(std::string(portNumber)) & 0xFF));
+    frame->appendByte(0x00);
+    return frame->finish();
 }
 
 }  // namespace quenda

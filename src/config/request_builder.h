@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,14 +34,7 @@ class RequestBuilder final {
 public:
     using Request = std::optional<std::vector<uint8_t>>;
 
-    static constexpr size_t kSizeLimit = 520;
     static constexpr int kRowsPerPort = quenda::kRowsPerPort;
-    static constexpr uint16_t kPortStatusTransactionId = 5000;
-    static constexpr uint8_t kGet = 0xA0;
-    static constexpr uint8_t kSet = 0xB0;
-    static constexpr uint8_t kReboot = 0xF0;
-    static constexpr uint8_t kPortList = 0xD4;
-    static constexpr uint8_t kPortStatus = 0xD6;
 
     static constexpr std::string_view kNotSupported = "The selected device is not supported by this application!!";
     static constexpr std::string_view kSetQuestion = "You are to update parameter values !\nDo you want to continue ?";
@@ -48,7 +42,7 @@ public:
         "You are to reboot the device !\nIt makes device sleep somewhile.\nDo you want to reboot device(s) now?";
 
     RequestBuilder(WorkingDirectory directory, ParameterModel& model, ConfigurationList& list, Prompter& prompter,
-                   TransactionIdSource transactionIds = randomTransactionId);
+                   TransactionIdSource transactionIds = nextProcessTransactionId);
 
     // Argument 0: the whole device (loads its definition file first). Argument n >= 1: the rows
     // of class filter entry n, or in port mode the 21 rows of port n. nullopt: nothing to send.
@@ -59,6 +53,9 @@ public:
     Request buildReboot(const DeviceRow& device, CredentialSlot& slot);
     Request buildPortList(const DeviceRow& device, CredentialSlot& slot);
     Request buildPortStatus(const DeviceRow& device, CredentialSlot& slot, std::string_view portNumber);
+
+    // Whether the catalogue knows the device's product; tells the user when it does not.
+    bool checkSupported(const DeviceRow& device) { return productName(device.field(ColProductId)).has_value(); }
 
     // The product id of the device configured (decides the byte order of values).
     int productIdNumber() const { return m_productId; }
@@ -71,6 +68,9 @@ public:
     // For get it counts from the first row of the requested range, for set it is a display row.
     int resumeRow() const { return m_resumeRow; }
     void clearResumeRow() { m_resumeRow = 0; }
+    // Records the last get request asked for that no answer has brought yet.
+    int getRecordsOutstanding() const { return m_getRecordsOutstanding; }
+    void noteGetRecordAnswered() { m_getRecordsOutstanding = std::max(0, m_getRecordsOutstanding - 1); }
     bool portMode() const { return m_portMode; }
     void setPortMode(bool on) { m_portMode = on; }
     const CredentialChange& credentialChange() const { return m_credentialChange; }
@@ -83,7 +83,9 @@ private:
     void readDevice(const DeviceRow& device);
     std::optional<std::string> productName(std::string_view productId);
     bool loadDefinition(const DeviceRow& device, const std::string& productName);
-    RequestFrame configurationFrame(const DeviceRow& device, CredentialSlot& slot, uint8_t command);
+    // nullopt, after telling the user, when the row's MAC text is not a MAC address.
+    std::optional<RequestFrame> frameFor(std::optional<RequestHeader> header, const DeviceRow& device,
+                                         CredentialSlot& slot, uint8_t command, uint16_t transactionId);
     void appendRowRecords(RequestFrame& frame, int argument);
     void appendSetRecords(RequestFrame& frame);
 
@@ -95,6 +97,7 @@ private:
     int m_productId = 0;
     int m_monitorProductId = 0;
     int m_resumeRow = 0;
+    int m_getRecordsOutstanding = 0;
     bool m_portMode = false;
     CredentialChange m_credentialChange;
 };

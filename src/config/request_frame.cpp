@@ -1,29 +1,23 @@
 #include "config/request_frame.h"
 
-#include <cstdlib>
-
 #include "protocol/management_request.h"
 
 namespace quenda {
 
 namespace {
 
-std::string keptCredential(std::string_view text)
+void keepLengthByte(std::string& text)
 {
-    return std::string(text.substr(0, std::min(text.size(), RequestFrame::kMaxCredentialLength)));
+    if (text.size() > RequestFrame::kMaxCredentialLength)
+        text.resize(RequestFrame::kMaxCredentialLength);
 }
 
 }  // namespace
 
-uint16_t randomTransactionId()
+RequestFrame::RequestFrame(RequestHeader header) : m_header(std::move(header))
 {
-    return static_cast<uint16_t>(std::rand() % 64000 + 10);
-}
-
-RequestFrame::RequestFrame(MessageClass messageClass, const MacBytes& mac, std::string_view user,
-                           std::string_view password, ByteOrder order)
-    : m_header{messageClass, mac, keptCredential(user), keptCredential(password), order}
-{
+    keepLengthByte(m_header.user);
+    keepLengthByte(m_header.password);
     m_data.reserve(1024);
 }
 

@@ -2,20 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "common/byte_order.h"
-#include "common/mac_text.h"
 #include "protocol/request_header.h"
+#include "protocol/transaction_id_generator.h"
 
 namespace quenda {
-
-// Draws the transaction id of a request.
-using TransactionIdSource = std::function<uint16_t()>;
-// A pseudo-random number modulo 64000, plus 10.
-uint16_t randomTransactionId();
 
 // One management request as the builders fill it: the header (class, MAC, credentials, byte
 // order), the transaction id, the command and its data; framed by the message codec when
@@ -25,8 +18,7 @@ class RequestFrame final {
 public:
     static constexpr size_t kMaxCredentialLength = 255;
 
-    RequestFrame(MessageClass messageClass, const MacBytes& mac, std::string_view user, std::string_view password,
-                 ByteOrder order);
+    explicit RequestFrame(RequestHeader header);
 
     // Remembers the transaction id; returns its two bytes as they will be written.
     std::array<uint8_t, 2> writeTransactionId(uint16_t id);

@@ -1,7 +1,10 @@
 #include "config/value_codec.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,7 +239,109 @@ void encodeFloat(std::vector<uint8_t>& out, const std::string& text, ByteOrder o
     appendU32(out, bits, order);
 }
 
+bool isDefinedName(const std::string& text, const std::vector<NamedValue>& defined)
+{
+    return std::any_of(defined.begin(), defined.end(), [&](const NamedValue& value) { return value.name == text; });
+}
+
+// The whole text as a decimal number.
+std::optional<long long> wholeNumber(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || std::isspace(static_cast<unsigned char>(text.front())))
+        return std::nullopt;
+    return value;
+}
+
+// Every part a number in the base, at most max, separated by the separator, nothing else.
+bool isSeparatedNumbers(const std::string& text, char separator, size_t count, int base, long max)
+{
+    size_t start = 0;
+    for (size_t part = 0; part < count; ++part) {
+        const size_t end = part + 1 < count ? text.find(separator, start) : text.size();
+        if (end == std::string::npos || end == start || end - start > 3)
+            return false;
+        for (size_t i = start; i < end; ++i)
+            if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(text[i]))
+                             : std::isdigit(static_cast<unsigned char>(text[i]))))
+                return false;
+        if (std::strtol(text.substr(start, end - start).c_str(), nullptr, base) > max)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> numberProblem(const std::string& text, const std::vector<NamedValue>& defined,
+                                         long long lowest, long long highest)
+{
+    if (isDefinedName(text, defined))
+        return std::nullopt;
+    const auto number = wholeNumber(text);
+    if (number && *number >= lowest && *number <= highest)
+        return std::nullopt;
+    std::string accepted = "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    for (const NamedValue& value : defined)
+        accepted += ", \"" + value.name + "\"";
+    return accepted;
+}
+
+std::optional<std::string> acceptedForm(const std::string& value, const ParameterRecord& record, const ValueNames& names)
+{
+    switch (valueTypeFor(record.typeName)) {
+    case ValueType::Char:
+    case ValueType::UnsignedChar:
+        return numberProblem(value, names.defined, -128, 255);
+    case ValueType::Int:
+    case ValueType::UnsignedInt:
+        return numberProblem(value, names.defined, -32768, 65535);
+    case ValueType::Long:
+    case ValueType::UnsignedLong:
+        return numberProblem(value, names.defined, INT32_MIN, UINT32_MAX);
+    case ValueType::Flag: {
+        if (isDefinedName(value, names.enumeration))
+            return std::nullopt;
+        std::string accepted = "one of";
+        for (const NamedValue& choice : names.enumeration)
+            accepted += (accepted.size() > 6 ? ", \"" : " \"") + choice.name + "\"";
+        return accepted;
+    }
+    case ValueType::Float: {
+        char* end = nullptr;
+        std::strtof(value.c_str(), &end);
+        if (!value.empty() && *end == '\0')
+            return std::nullopt;
+        return std::string("a number");
+    }
+    case ValueType::Ip:
+        if (isSeparatedNumbers(value, '.', 4, 10, 255))
+            return std::nullopt;
+        return std::string("an IP address: four numbers from 0 to 255 separated by dots");
+    case ValueType::Mac:
+        if (isSeparatedNumbers(value, '-', 6, 16, 255))
+            return std::nullopt;
+        return std::string("a MAC address: six hexadecimal bytes separated by \"-\"");
+    default:
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> ValueCodec::entryProblem(std::string_view text, const ParameterRecord& record,
+                                                    const ValueNames& names)
+{
+    const std::string value = strippedText(text, record.unit);
+    const auto accepted = acceptedForm(value, record, names);
+    if (!accepted)
+        return std::nullopt;
+    return record.label + " (" + record.identifier + ") takes " + *accepted + "; \"" + value +
+           "\" cannot be stored.";
+}
 
 std::string ValueCodec::decode(std::span<const uint8_t> bytes, const ParameterRecord& record, const ValueNames& names,
                                ByteOrder order)

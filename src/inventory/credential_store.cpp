@@ -17,21 +17,47 @@ CredentialStore::CredentialStore(std::string path, Prompter& prompter)
 {
 }
 
+std::optional<CredentialStore::FileStamp> CredentialStore::currentStamp() const
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(m_file.path(), error);
+    if (error)
+        return std::nullopt;
+    stamp.modified = std::filesystem::last_write_time(m_file.path(), error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+void CredentialStore::takeContents(const CredentialFileContents& contents)
+{
+    m_entries = contents.entries;
+    m_unreadText = contents.unreadText;
+    m_count = static_cast<int>(m_entries.size());
+    m_position = m_count;
+}
+
 bool CredentialStore::load()
 {
+    const auto stamp = currentStamp();
+    if (stamp && m_stamp && *stamp == *m_stamp) {
+        m_readable = true;
+        takeContents(m_loaded);
+        return true;
+    }
     m_entries.clear();
     m_unreadText.clear();
     m_count = 0;
     m_position = 0;
+    m_stamp.reset();
     const auto text = m_file.openForUpdate();
     m_readable = text.has_value();
     if (!text)
         return false;
-    CredentialFileContents contents = parseCredentialFile(*text);
-    m_entries = std::move(contents.entries);
-    m_unreadText = std::move(contents.unreadText);
-    m_count = static_cast<int>(m_entries.size());
-    m_position = m_count;
+    m_loaded = parseCredentialFile(*text);
+    m_stamp = currentStamp();
+    takeContents(m_loaded);
     return true;
 }
 
@@ -51,8 +77,12 @@ bool CredentialStore::save()
 
 bool CredentialStore::rewriteFile(std::string_view text)
 {
-    if (m_file.rewrite(text))
+    m_stamp.reset();
+    if (m_file.rewrite(text)) {
+        m_loaded = parseCredentialFile(text);
+        m_stamp = currentStamp();
         return true;
+    }
     m_prompter.showMessage(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error);
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,8 @@ namespace quenda {
 class Prompter;
 
 // The credentials that worked for each device, kept in "pwd.ini" keyed by the upper-case MAC.
-// The store lives for one operation: load, work, and save when something changed. Entries
+// Load before each piece of work and save when something changed; a load reads the file
+// again only when it changed since this store last read or wrote it. Entries
 // 0 to count-1 are valid; the current position is where the next put or get lands, and the
 // position equal to the count is the place of an entry about to be appended.
 class CredentialStore final {
@@ -54,6 +57,13 @@ public:
     const std::string& path() const { return m_file.path(); }
 
 private:
+    struct FileStamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    std::optional<FileStamp> currentStamp() const;
+    void takeContents(const CredentialFileContents& contents);
     void ensureSlot(int index);
     bool rewriteFile(std::string_view text);
 
@@ -62,6 +72,8 @@ private:
     std::vector<CredentialEntry> m_entries;  // may hold one uncounted entry at the count
     std::string m_unreadText;
     bool m_readable = true;
+    std::optional<FileStamp> m_stamp;  // of the file as last read or written
+    CredentialFileContents m_loaded;   // what that read or write held
     int m_count = 0;
     int m_position = 0;
 };

@@ -23,6 +23,7 @@ DeviceList::DeviceList(DeviceTable& table, CredentialSlotTable& credentialSlots,
     , m_prompter(prompter)
     , m_directory(std::move(directory))
     , m_host(host)
+    , m_credentials(m_directory.filePath(CredentialStore::kFileName), prompter)
 {
 }
 
@@ -47,7 +48,7 @@ void DeviceList::readDeviceList()
 bool DeviceList::writeDeviceList()
 {
     // The store is read once for the whole table, not once per row.
-    CredentialStore store(credentialStorePath(), m_prompter);
+    CredentialStore& store = m_credentials;
     store.load();
     std::unordered_set<std::string> storedMacs;
     for (int i = 0; i < store.count(); ++i)
@@ -129,7 +130,7 @@ int DeviceList::checkCredentials()
     const int row = m_table.selectedRow();
     if (row < 0)
         return 0;
-    CredentialStore store(credentialStorePath(), m_prompter);
+    CredentialStore& store = m_credentials;
     store.load();
     const std::string mac = macForCredentials(m_table.field(row, ColMac));
     const int entry = store.find(mac);
@@ -180,7 +181,7 @@ void DeviceList::sortByColumn(int column)
 
 void DeviceList::removeRowWithFiles(int row)
 {
-    CredentialStore store(credentialStorePath(), m_prompter);
+    CredentialStore& store = m_credentials;
     store.load();
     const int entry = store.find(macForCredentials(m_table.field(row, ColMac)));
     if (entry >= 0) {
@@ -223,7 +224,7 @@ void DeviceList::deleteAll()
     m_host.setDeleting(true);
     const bool monitorShown = m_host.isMonitorShown();
     // Every row's credentials leave the store; it is read and written once for all of them.
-    CredentialStore store(credentialStorePath(), m_prompter);
+    CredentialStore& store = m_credentials;
     store.load();
     bool storeChanged = false;
     while (m_table.count() > 0) {
@@ -251,7 +252,7 @@ void DeviceList::clearAllCredentials()
     } else {
         emit configurationValuesCleared();
     }
-    CredentialStore(credentialStorePath(), m_prompter).clearFile();
+    m_credentials.clearFile();
     m_slots.first().clearCredentials();
     for (int row = 0; row < m_table.count(); ++row)
         m_table.setField(row, ColStatus, std::string(kStatusEmptyId));

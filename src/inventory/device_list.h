@@ -7,6 +7,7 @@
 
 #include "common/working_directory.h"
 #include "inventory/credential_slot_table.h"
+#include "inventory/credential_store.h"
 #include "inventory/device_table.h"
 
 namespace quenda {
@@ -71,6 +72,9 @@ public:
     void clearAllCredentials();
 
     std::string credentialStorePath() const;
+    // The one credentials store of the run; load() it before use (it reads the file again
+    // only when the file changed since it was last read or written).
+    CredentialStore& credentialStore() { return m_credentials; }
 
 signals:
     // Hooks for the panes that later parts of the console fill in; each is only a request.
@@ -105,6 +109,7 @@ private:
     Prompter& m_prompter;
     WorkingDirectory m_directory;
     DeviceListHost& m_host;
+    CredentialStore m_credentials;
     std::string m_unreadFileText;
     bool m_sortAscending = true;
     bool m_sorting = false;

@@ -51,39 +51,4 @@ std::optional<ManagementRequest> frameRequest(const RequestHeader& header, uint1
     return request;
 }
 
-std::optional<ManagementRequest> buildGetRequest(const RequestHeader& header, uint16_t transactionId,
-                                                 std::span<const uint8_t> records)
-{
-    return frameRequest(header, transactionId, CmdGet, records);
-}
-
-std::optional<ManagementRequest> buildGetEverythingRequest(const RequestHeader& header, uint16_t transactionId)
-{
-    return buildGetRequest(header, transactionId, kGetEverythingRecord);
-}
-
-std::optional<ManagementRequest> buildSetRequest(const RequestHeader& header, uint16_t transactionId,
-                                                 std::span<const uint8_t> records)
-{
-    return frameRequest(header, transactionId, CmdSet, records);
-}
-
-std::optional<ManagementRequest> buildRebootRequest(const RequestHeader& header, uint16_t transactionId)
-{
-    static constexpr std::array<uint8_t, 3> kData{0x00, 0x00, 0x00};
-    return frameRequest(header, transactionId, CmdReboot, kData);
-}
-
-std::optional<ManagementRequest> buildPortListRequest(const RequestHeader& header, uint16_t transactionId)
-{
-    static constexpr std::array<uint8_t, 2> kData{0x00, 0x00};
-    return frameRequest(header, transactionId, CmdPortList, kData);
-}
-
-std::optional<ManagementRequest> buildPortStatusRequest(const RequestHeader& header, uint8_t port)
-{
-    const std::array<uint8_t, 2> data{port, 0x00};
-    return frameRequest(header, kPortStatusTransactionId, CmdPortStatus, data);
-}
-
 }  // namespace quenda

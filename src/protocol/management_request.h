@@ -25,18 +25,4 @@ struct ManagementRequest {
 std::optional<ManagementRequest> frameRequest(const RequestHeader& header, uint16_t transactionId,
                                               uint8_t commandCode, std::span<const uint8_t> commandData);
 
-// Get with the given parameter records (value length 0 each); the whole device is
-// kGetEverythingRecord.
-std::optional<ManagementRequest> buildGetRequest(const RequestHeader& header, uint16_t transactionId,
-                                                 std::span<const uint8_t> records);
-std::optional<ManagementRequest> buildGetEverythingRequest(const RequestHeader& header, uint16_t transactionId);
-// Set with parameter records carrying the new values.
-std::optional<ManagementRequest> buildSetRequest(const RequestHeader& header, uint16_t transactionId,
-                                                 std::span<const uint8_t> records);
-std::optional<ManagementRequest> buildRebootRequest(const RequestHeader& header, uint16_t transactionId);
-// The two monitor requests; the header's class should be MessageClass::Monitor.
-std::optional<ManagementRequest> buildPortListRequest(const RequestHeader& header, uint16_t transactionId);
-// Port numbers count from 1; the transaction id is always kPortStatusTransactionId.
-std::optional<ManagementRequest> buildPortStatusRequest(const RequestHeader& header, uint8_t port);
-
 }  // namespace quenda

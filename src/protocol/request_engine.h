@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include <map>
+#include <array>
 #include <string>
 
 #include "common/device_row.h"
@@ -17,15 +17,31 @@ class Prompter;
 enum class Operation : int { Get = 0, Set = 1, Reboot = 2, MonitorPortList = 3, MonitorPortStatus = 4 };
 inline constexpr int kNoOperation = -1;
 
-// The engine's timers, by the numbers the rest of the console knows them by.
-enum EngineTimer : int {
-    TimerMonitorInterval = 3,
-    TimerPortList = 7,
-    TimerPortStatus = 8,
-    TimerGet = 9,
-    TimerSet = 11,
-    TimerReboot = 12,
-    TimerMonitorDeferral = 14,
+// How an operation ended.
+enum class OperationOutcome : int {
+    Answered,   // the device answered and the answer was handled
+    Refused,    // the device refused the request's credentials
+    TimedOut,   // the operation's timer ran out before the answer it needed
+    Cancelled,  // stopped before it could end (the monitor was stopped)
+    NotSent,    // nothing went out: the builder declined, or the device cannot be reached
+};
+
+// Where the operation in flight stands.
+enum class OperationPhase : int {
+    Idle,            // no operation
+    AwaitingAnswer,  // request sent, its time-out armed
+    Completing,      // answer handled; the completion period runs before the operation ends
+};
+
+// The engine's timers; the values are the numbers the rest of the console knows them by.
+enum class EngineTimer : int {
+    MonitorInterval = 3,
+    PortList = 7,
+    PortStatus = 8,
+    Get = 9,
+    Set = 11,
+    Reboot = 12,
+    MonitorDeferral = 14,
 };
 
 // Periods in milliseconds; tests shorten them.
@@ -36,7 +52,9 @@ struct EngineTimings {
     int portList = 5000;
     int portStatus = 5000;
     int deferral = 1000;
-    int completion = 1000;        // re-arm after a handled response
+    // After a handled answer the operation ends when this period has passed. 0 ends it at once
+    // (the command line), except that a follow-up request then keeps its own time-out.
+    int completion = 1000;
     int millisPerIntervalSecond = 1000;
 };
 
@@ -65,57 +83,94 @@ struct MonitorPoll {
     int portCount = 0;
 };
 
-// Runs at most one management operation at a time against the selected device: builds its
-// request, sends it the way the device is reached, keeps the busy state and the operation's
-// timer, and acts when a timer expires. Responses are handled elsewhere and use the accessors
-// below to end operations or re-arm timers.
+// Runs at most one management operation at a time against the selected device and owns its
+// whole life: builds the request, sends it the way the device is reached, keeps the busy
+// state and the operation's timer, and ends the operation, announcing how it ended, when an
+// answer has been handled, the device refused, or a timer ran out. The response handler reads
+// the answers and asks the engine for these transitions.
 class RequestEngine final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RequestEngine)
 
 public:
-    static constexpr quint16 kDevicePort = 2002;
-
     RequestEngine(RequestEngineHost& host, OperationBuilder& builder, DatagramSink& sink, Prompter& prompter,
                   EngineTimings timings = {}, QObject* parent = nullptr);
 
     // Returns 1 when a datagram went out or a message was shown, 0 when nothing was sent.
     int requestOperation(int type, int argument);
+    // Kills the monitor's timers (ending a monitor operation in flight as cancelled) and
+    // closes the Diagnosis window.
     void stopMonitoring();
 
     int currentOperation() const { return m_currentOperation; }
-    void endOperation() { m_currentOperation = kNoOperation; }
-    int armedTimer() const { return m_armedTimer; }
-    bool isTimerActive(int timer) const;
-    void armTimer(int timer, int milliseconds);
-    void killTimer(int timer);
-    // Re-arms a timer for the short period that ends an operation after its response.
-    void armCompletion(int timer) { armTimer(timer, m_timings.completion); }
+    bool isCurrent(Operation operation) const { return m_currentOperation == static_cast<int>(operation); }
+    OperationPhase phase() const { return m_phase; }
+    // No operation in flight and none of the operation timers armed (the monitor's interval
+    // and deferral timers are pauses between operations, not operations).
+    bool isIdle() const;
+    EngineTimer armedTimer() const { return m_armedTimer; }
+    bool hasArmedTimer() const { return m_hasArmedTimer; }
+    bool isTimerActive(EngineTimer timer) const;
+    const EngineTimings& timings() const { return m_timings; }
+    // The longest an operation of this type waits for its answer.
+    int answerTimeout(Operation operation) const;
+
+    // Transitions asked for by the response handler:
+    // the answer to the operation guarded by timer was handled; the operation ends after the
+    // completion period through the timer's own handler. A follow-up request sent while
+    // handling it keeps its own time-out when the completion is immediate.
+    void completeAfterAnswer(EngineTimer timer, bool followUpSent = false);
+    // The answer ends this operation now: its timer is killed, busy cleared, the end announced.
+    void finish(Operation operation, OperationOutcome outcome);
+    // The device refused the credentials: whatever operation is in flight ends, with its timer.
+    void refuse();
+    // The current operation is over but its timer's handler still decides the outcome (the
+    // last port of a poll cycle answered).
+    void releaseOperation() { m_currentOperation = kNoOperation; }
+
     bool setUnanswered() const { return m_setUnanswered; }
     bool rebootUnanswered() const { return m_rebootUnanswered; }
     MonitorPoll& monitorPoll() { return m_monitorPoll; }
 
+    // For tests of the monitor's timers.
+    void armTimer(EngineTimer timer, int milliseconds);
+
 signals:
-    // A datagram went out (after the pad byte rule): for logs and tests.
-    void requestSent(int operation);
+    // A datagram went out (after the pad byte rule).
+    void requestSent(quenda::Operation operation);
+    // An operation ended; the engine's state (current operation, busy, unanswered marks)
+    // already shows it.
+    void operationEnded(quenda::Operation operation, quenda::OperationOutcome outcome);
 
 private:
+    QTimer& timer(EngineTimer which) { return m_timers[slotOf(which)]; }
+    const QTimer& timer(EngineTimer which) const { return m_timers[slotOf(which)]; }
+    static size_t slotOf(EngineTimer which);
+    void killTimer(EngineTimer which) { timer(which).stop(); }
+    void start(Operation operation);
+    void end(Operation operation, OperationOutcome outcome);
     bool sendToSelected(const RequestBytes& message);
     void startPollCycle();
-    void onTimer(int timer);
+    void onTimer(EngineTimer which);
     void onGetExpired();
+    void onSetExpired();
+    void onRebootExpired();
     void onPortListExpired();
     void onPortStatusExpired();
     void onMonitorIntervalExpired();
+    void onDeferralExpired();
 
     RequestEngineHost& m_host;
     OperationBuilder& m_builder;
     DatagramSink& m_sink;
     Prompter& m_prompter;
     EngineTimings m_timings;
-    std::map<int, QTimer*> m_timers;
+    std::array<QTimer, 7> m_timers;
     int m_currentOperation = kNoOperation;
-    int m_armedTimer = 0;
+    OperationPhase m_phase = OperationPhase::Idle;
+    EngineTimer m_armedTimer = EngineTimer::Get;
+    bool m_hasArmedTimer = false;
+    bool m_answerHandled = false;  // since the current operation's last request went out
     bool m_setUnanswered = false;
     bool m_rebootUnanswered = false;
     MonitorPoll m_monitorPoll;

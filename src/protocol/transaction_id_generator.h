@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace quenda {
@@ -18,5 +19,12 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+// Draws the transaction id of a request.
+using TransactionIdSource = std::function<uint16_t()>;
+
+// The next id of this process's generator, seeded once from the system's entropy source, so
+// that two runs do not draw the same ids and a late answer to an earlier run cannot match.
+uint16_t nextProcessTransactionId();
 
 }  // namespace quenda

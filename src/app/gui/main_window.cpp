@@ -23,6 +23,7 @@
 #include "app/console.h"
 #include "app/gui/lock_key_indicators.h"
 #include "app/gui/management_installer.h"
+#include "config/port_rows.h"
 #include "app/gui/toolbar_icons.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
@@ -93,7 +94,7 @@ ScreenGeometry primaryScreenGeometry()
 CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     : QMainWindow(parent)
     , m_console(console)
-    , m_session(new ManagementSession(console, options.timings, randomTransactionId, this))
+    , m_session(new ManagementSession(console, options.timings, nextProcessTransactionId, this))
 {
     setWindowTitle(kTitle);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
@@ -362,7 +363,7 @@ void CMainFrame::onCommand(CommandId id)
 
 void CMainFrame::onClassFilterChosen(int index)
 {
-    m_portFilter->setEnabled(m_classFilter->itemText(index).contains("Port"));
+    m_portFilter->setEnabled(classHasPorts(m_classFilter->itemText(index).toStdString()));
     m_portFilter->setCurrentIndex(0);
     emit classChosen(index);
 }

@@ -32,12 +32,6 @@ ConfigurationFileCommands::ConfigurationFileCommands(ConfigurationFileOperations
 {
 }
 
-std::string ConfigurationFileCommands::withConfigurationExtension(const std::string& path)
-{
-    // Only the file's own name counts: a "." in a folder name is no extension.
-    const std::string name = std::filesystem::path(path).filename().string();
-    return name.find('.') == std::string::npos ? path + std::string(kExtension) : path;
-}
 
 bool ConfigurationFileCommands::save()
 {

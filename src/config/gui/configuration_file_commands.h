@@ -18,7 +18,6 @@ class DeviceTable;
 class ConfigurationFileCommands final {
 public:
     static constexpr std::string_view kNoSelectedData = "No Selected Data!!";
-    static constexpr std::string_view kExtension = ".CNF";
 
     ConfigurationFileCommands(ConfigurationFileOperations& operations, ConfigurationFileChooser& chooser,
                               const DeviceTable& devices, Prompter& prompter, WorkingDirectory directory);
@@ -26,9 +25,6 @@ public:
     // true when a file was written or applied.
     bool save();
     bool load();
-
-    // The path with ".CNF" appended when the file's name has no ".".
-    static std::string withConfigurationExtension(const std::string& path);
 
 private:
     ConfigurationFileOperations& m_operations;

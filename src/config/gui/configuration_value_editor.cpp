@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "config/value_entry.h"
+
 namespace quenda {
 
 ConfigurationValueEditor::ConfigurationValueEditor(const QString& text, const QString& unit, const QRect& cell,
@@ -18,10 +20,7 @@ ConfigurationValueEditor::ConfigurationValueEditor(const QString& text, const QS
 
 QString ConfigurationValueEditor::withUnit(const QString& text, const QString& unit)
 {
-    if (unit.isEmpty())
-        return text;
-    const qsizetype blank = text.indexOf(' ');
-    return (blank < 0 ? text : text.left(blank)) + QStringLiteral("  ") + unit;
+    return QString::fromStdString(committedValueText(text.toStdString(), unit.toStdString()));
 }
 
 void ConfigurationValueEditor::fitToText()

@@ -1,5 +1,7 @@
 #include "config/gui/configuration_view.h"
 
+#include "common/prompter.h"
+
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -168,20 +170,25 @@ void CFVConfiguration::endEdit(int modelRow, const QString& text, bool commit)
 {
     ConfigurationValueEditor* editor = m_editor;
     m_editor = nullptr;
+    std::optional<std::string> problem;
     if (commit && m_list) {
         const int row = displayRowOf(modelRow);
-        if (row >= 0)
+        problem = row >= 0 ? m_list->entryProblem(row, text) : std::nullopt;
+        if (row >= 0 && !problem)
             m_list->setValueByDisplayRow(row, text);
     }
-    if (!editor)
-        return;
-    // Hiding the box takes its focus away, which must not end the edit a second time.
-    editor->disconnect(this);
-    const bool hadFocus = editor->hasFocus();
-    editor->hide();
-    editor->deleteLater();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
+    if (editor) {
+        // Hiding the box takes its focus away, which must not end the edit a second time.
+        editor->disconnect(this);
+        const bool hadFocus = editor->hasFocus();
+        editor->hide();
+        editor->deleteLater();
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+    }
+    // A value the row cannot store is refused, never wrapped into another value.
+    if (problem && m_prompter)
+        m_prompter->showMessage("Error", *problem, MessageIcon::Warning);
 }
 
 int CFVConfiguration::displayRowOf(int modelRow) const

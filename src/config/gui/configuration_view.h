@@ -14,6 +14,7 @@ class QStandardItemModel;
 namespace quenda {
 
 class ConfigurationListModel;
+class Prompter;
 
 // The configuration view: the selected device's parameters as class, parameter and value
 // rows, drawn red while stale or modified, edited in place. A first click on a row focuses
@@ -38,6 +39,8 @@ public:
     ConfigurationListModel* listModel() const { return m_list; }
     // Where the view reads the selected device (its status and product id).
     void setSelectedDeviceSource(SelectedDevice source) { m_selectedDevice = std::move(source); }
+    // Where a typed value that the row cannot store is reported.
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
     // The popup that a click on the "Detail Configuration" row opens.
     void setConfigureMenu(QMenu* menu) { m_configureMenu = menu; }
     QMenu* configureMenu() const { return m_configureMenu; }
@@ -68,6 +71,7 @@ private:
     QStandardItemModel* m_emptyModel;
     ConfigurationListModel* m_list = nullptr;
     SelectedDevice m_selectedDevice;
+    Prompter* m_prompter = nullptr;
     QPointer<QMenu> m_configureMenu;
     QPointer<ConfigurationValueEditor> m_editor;
 };

@@ -89,6 +89,7 @@ CFVConfiguration* installConfigurationView(CMainFrame& frame, Console& console, 
     CFVConfiguration* view = frame.configurationView();
     view->setListModel(&list);
     view->setSelectedDeviceSource([&console] { return console.selectedDevice(); });
+    view->setPrompter(&console.prompter());
     view->setConfigureMenu(buildConfigureMenu(frame, view));
     connectFilters(frame, list, requests);
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/console.h"
 #include "app/management_session.h"
@@ -81,6 +82,21 @@ protected:
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
         console->devices().appendRow(DeviceRow{{"lab", "127.0.0.9", kMac, "03", "2.1", "1", "1", "Quick", ""}});
         session = std::make_unique<ManagementSession>(*console, kFast, [] { return kTransactionId; });
+        ended = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::operationEnded);
+    }
+
+    // Waits for the engine to announce that an operation of this type ended, and says how.
+    std::optional<OperationOutcome> waitForEnd(Operation operation)
+    {
+        for (;;) {
+            for (qsizetype i = m_seenEnds; i < ended->count(); ++i) {
+                m_seenEnds = i + 1;
+                if (ended->at(i).at(0).value<Operation>() == operation)
+                    return ended->at(i).at(1).value<OperationOutcome>();
+            }
+            if (!ended->wait(3000))
+                return std::nullopt;
+        }
     }
 
     void storeCredentials()
@@ -126,7 +142,7 @@ protected:
         selectDevice();
         ASSERT_EQ(session->requestOperation(Operation::Get), 1);
         session->handleDatagram(datagram(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"2.1.1", "admin"}}))));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isWorking(); }, 3000));
+        ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
         ASSERT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
         prompter.clear();
     }
@@ -135,6 +151,8 @@ protected:
     test::RecordingPrompter prompter;
     std::unique_ptr<Console> console;
     std::unique_ptr<ManagementSession> session;
+    std::unique_ptr<QSignalSpy> ended;
+    qsizetype m_seenEnds = 0;
 };
 
 TEST_F(ManagementSessionTest, FullGetShowsValuesAndSucceeds)
@@ -154,7 +172,9 @@ TEST_F(ManagementSessionTest, FullGetShowsValuesAndSucceeds)
     EXPECT_EQ(valueOf("1.1.3"), "lab one");
     EXPECT_EQ(valueOf("1.1.6"), "3600  sec");
     EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isWorking(); }, 3000));
+    ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
+    EXPECT_TRUE(session->engine().isIdle());
+    EXPECT_FALSE(console->isBusy());
     EXPECT_FALSE(session->configurationList().isStale());
     for (const auto& entry : prompter.entries())
         ADD_FAILURE() << "unexpected message: [" << entry.caption << "] " << entry.text;
@@ -265,7 +285,7 @@ TEST_F(ManagementSessionTest, LateSetResponseChangesNothing)
     session->configurationList().markModified(displayRowOf("1.1.3"));
     prompter.queueAnswer(Answer::Ok);
     session->requestOperation(Operation::Set);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isWorking(); }, 3000));
+    ASSERT_EQ(waitForEnd(Operation::Set), OperationOutcome::TimedOut);
     ASSERT_EQ(prompter.messages().size(), 1u) << "the set time-out message";
     session->handleDatagram(datagram(response(0xB2, {})));
     EXPECT_TRUE(session->configurationList().isModified(displayRowOf("1.1.3")));
@@ -286,12 +306,42 @@ TEST_F(ManagementSessionTest, RefusalAfterPasswordChangeKeepsTheNewPassword)
     session->requestOperation(Operation::Get);
     session->handleDatagram(datagram(response(0xC0, {})));
     EXPECT_EQ(sent.count(), 2) << "the get is repeated without asking";
+    EXPECT_EQ(waitForEnd(Operation::Get), OperationOutcome::Refused);
     EXPECT_TRUE(std::none_of(prompter.entries().begin(), prompter.entries().end(),
                              [](const auto& e) { return e.kind == test::RecordingPrompter::Kind::Credentials; }));
     EXPECT_EQ(console->credentialSlots().first().password, "changed");
     CredentialStore store(dir.file("pwd.ini"), prompter);
     store.load();
     EXPECT_EQ(store.get(0)->password, "changed");
+}
+
+TEST_F(ManagementSessionTest, RefusedRebootEndsTheRebootWithItsTimer)
+{
+    // The password is changed by a set; the reboot that follows still carries the old one,
+    // and the device refuses it.
+    readDevice();
+    ConfigurationListModel& list = session->configurationList();
+    list.markModified(displayRowOf("2.1.2"));
+    list.setValueByDisplayRow(displayRowOf("2.1.2"), "changed");
+    prompter.queueAnswer(Answer::Ok);  // Set Confirm
+    session->requestOperation(Operation::Set);
+    prompter.queueAnswer(Answer::Ok);  // reboot now?
+    prompter.queueAnswer(Answer::Ok);  // Reboot Confirm
+    session->handleDatagram(datagram(response(0xB2, {})));
+    ASSERT_EQ(waitForEnd(Operation::Set), OperationOutcome::Answered);
+    ASSERT_TRUE(session->engine().isCurrent(Operation::Reboot));
+
+    session->handleDatagram(datagram(response(0xC0, {})));
+    EXPECT_EQ(waitForEnd(Operation::Reboot), OperationOutcome::Refused);
+    EXPECT_FALSE(session->engine().isTimerActive(EngineTimer::Reboot));
+    EXPECT_TRUE(session->engine().isCurrent(Operation::Get)) << "the device is read again with the new password";
+    EXPECT_EQ(console->credentialSlots().first().password, "changed");
+
+    // The repeated get times out here (nobody answers); no reboot time-out follows it.
+    EXPECT_EQ(waitForEnd(Operation::Get), OperationOutcome::TimedOut);
+    EXPECT_TRUE(session->engine().isIdle());
+    for (const auto& message : prompter.messages())
+        EXPECT_NE(message.text.rfind("No response to reboot command", 0), 0u) << message.text;
 }
 
 TEST_F(ManagementSessionTest, MonitorResponsesFillTheTableAndThePortCount)
@@ -309,8 +359,8 @@ TEST_F(ManagementSessionTest, MonitorResponsesFillTheTableAndThePortCount)
     session->requestOperation(Operation::MonitorPortList);
     session->handleDatagram(datagram(monitorResponse(0xD5, 2, {"Status", "Host Mode"}, kTransactionId)));
     EXPECT_EQ(table.columnNames(), (QStringList{"Port Index", "Status", "Host Mode"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->engine().currentOperation() ==
-                                             static_cast<int>(Operation::MonitorPortStatus); }, 3000))
+    ASSERT_EQ(waitForEnd(Operation::MonitorPortList), OperationOutcome::Answered);
+    ASSERT_TRUE(session->engine().isCurrent(Operation::MonitorPortStatus))
         << "the port list's completion starts the poll cycle";
     session->handleDatagram(datagram(monitorResponse(0xD7, 2, {"Open", "TCP"}, 5000)));
     EXPECT_EQ(table.text(1, 1), "Open");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "protocol/management_socket.h"
@@ -82,7 +83,20 @@ protected:
     RecordingSink sink;
     test::RecordingPrompter prompter;
     RequestEngine engine{host, builder, sink, prompter, kFast};
+    QSignalSpy ended{&engine, &RequestEngine::operationEnded};
+
+    // Waits for the next end the engine announces and returns it.
+    std::pair<Operation, OperationOutcome> nextEnd()
+    {
+        if (m_seen >= ended.count() && !ended.wait(2000))
+            return {Operation::Get, OperationOutcome::Cancelled};
+        const QList<QVariant> arguments = ended.at(m_seen++);
+        return {arguments.at(0).value<Operation>(), arguments.at(1).value<OperationOutcome>()};
+    }
+    qsizetype m_seen = 0;
 };
+
+using End = std::pair<Operation, OperationOutcome>;
 
 TEST_F(RequestEngineTest, UnknownOperation)
 {
@@ -120,7 +134,7 @@ TEST_F(RequestEngineTest, SendingRuleByProtocolAndSearchType)
         EXPECT_EQ(sink.sent[0].port, 2002);
         EXPECT_EQ(sink.sent[0].bytes, c.bytes);
         EXPECT_TRUE(host.busy);
-        EXPECT_TRUE(engine.isTimerActive(TimerGet));
+        EXPECT_TRUE(engine.isTimerActive(EngineTimer::Get));
         EXPECT_EQ(engine.currentOperation(), 0);
     }
     EXPECT_TRUE(prompter.entries().empty());
@@ -138,7 +152,7 @@ TEST_F(RequestEngineTest, UnreachableOldDevicesGetNothing)
         EXPECT_EQ(prompter.messages()[0].text, std::string("Can't send to ") + ip);
         EXPECT_EQ(prompter.messages()[0].icon, MessageIcon::Error);
         EXPECT_TRUE(sink.sent.empty());
-        EXPECT_FALSE(engine.isTimerActive(TimerGet));
+        EXPECT_FALSE(engine.isTimerActive(EngineTimer::Get));
         EXPECT_FALSE(host.busy);
     }
 }
@@ -148,9 +162,19 @@ TEST_F(RequestEngineTest, RefusedBuildSendsNothing)
     builder.refuse = true;
     EXPECT_EQ(engine.requestOperation(1, 0), 0);
     EXPECT_EQ(engine.currentOperation(), kNoOperation);
+    EXPECT_EQ(nextEnd(), End(Operation::Set, OperationOutcome::NotSent));
     EXPECT_TRUE(sink.sent.empty());
-    EXPECT_FALSE(engine.isTimerActive(TimerSet));
+    EXPECT_FALSE(engine.isTimerActive(EngineTimer::Set));
     EXPECT_FALSE(host.busy);
+    EXPECT_TRUE(engine.isIdle());
+}
+
+TEST_F(RequestEngineTest, UnreachableDeviceEndsTheOperationAsNotSent)
+{
+    host.row.setField(ColIp, "0.0.0.0");
+    EXPECT_EQ(engine.requestOperation(2, 0), 1);
+    EXPECT_EQ(nextEnd(), End(Operation::Reboot, OperationOutcome::NotSent));
+    EXPECT_TRUE(engine.isIdle());
 }
 
 TEST_F(RequestEngineTest, GetTimeOutMarksRowByStoredCredentials)
@@ -160,11 +184,14 @@ TEST_F(RequestEngineTest, GetTimeOutMarksRowByStoredCredentials)
         host.row.setField(ColStatus, "STATUS_CORRECT_ID");
         host.noticesShown = 0;
         engine.requestOperation(0, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !host.busy; }, 2000));
+        EXPECT_EQ(engine.phase(), OperationPhase::AwaitingAnswer);
+        ASSERT_EQ(nextEnd(), End(Operation::Get, OperationOutcome::TimedOut));
+        EXPECT_FALSE(host.busy);
         EXPECT_EQ(host.row.field(ColStatus), stored ? "STATUS_GET_FAIL" : "STATUS_EMPTY_ID");
         EXPECT_TRUE(host.configurationStale);
         EXPECT_EQ(host.noticesShown, 1);
         EXPECT_EQ(engine.currentOperation(), kNoOperation);
+        EXPECT_EQ(engine.phase(), OperationPhase::Idle);
     }
 }
 
@@ -172,18 +199,51 @@ TEST_F(RequestEngineTest, GetCompletedByItsResponseClosesTheNotice)
 {
     engine.requestOperation(0, 0);
     host.row.setField(ColStatus, "STATUS_GET_SUCCESS");  // what the response handler does
-    engine.armCompletion(TimerGet);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.busy; }, 2000));
+    engine.completeAfterAnswer(EngineTimer::Get);
+    EXPECT_EQ(engine.phase(), OperationPhase::Completing);
+    ASSERT_EQ(nextEnd(), End(Operation::Get, OperationOutcome::Answered));
+    EXPECT_FALSE(host.busy);
     EXPECT_FALSE(host.configurationStale);
     EXPECT_EQ(host.noticesClosed, 1);
     EXPECT_EQ(host.noticesShown, 0);
     EXPECT_EQ(host.row.field(ColStatus), "STATUS_GET_SUCCESS");
 }
 
+TEST_F(RequestEngineTest, ImmediateCompletionKeepsAFollowUpsOwnTimeOut)
+{
+    EngineTimings immediate = kFast;
+    immediate.completion = 0;
+    RequestEngine cli{host, builder, sink, prompter, immediate};
+    QSignalSpy cliEnded(&cli, &RequestEngine::operationEnded);
+    cli.requestOperation(0, 0);
+    host.row.setField(ColStatus, "STATUS_GET_SUCCESS");
+    cli.requestOperation(0, 1);  // the follow-up part
+    cli.completeAfterAnswer(EngineTimer::Get, true);
+    EXPECT_EQ(cli.phase(), OperationPhase::AwaitingAnswer) << "the follow-up's answer is still awaited";
+    cli.completeAfterAnswer(EngineTimer::Get, false);
+    ASSERT_TRUE(cliEnded.wait(2000));
+    EXPECT_EQ(cliEnded.at(0).at(1).value<OperationOutcome>(), OperationOutcome::Answered);
+    EXPECT_TRUE(cli.isIdle());
+}
+
+TEST_F(RequestEngineTest, RefusalEndsWhateverIsInFlight)
+{
+    for (const int type : {0, 1, 2}) {
+        engine.requestOperation(type, 0);
+        engine.refuse();
+        EXPECT_EQ(nextEnd(), End(static_cast<Operation>(type), OperationOutcome::Refused));
+        EXPECT_TRUE(engine.isIdle()) << type;
+        EXPECT_FALSE(host.busy);
+    }
+    engine.refuse();  // nothing in flight: nothing to announce
+    EXPECT_EQ(ended.count(), 3);
+}
+
 TEST_F(RequestEngineTest, SetAndRebootTimeOutsTellTheUser)
 {
     engine.requestOperation(1, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.busy; }, 2000));
+    ASSERT_EQ(nextEnd(), End(Operation::Set, OperationOutcome::TimedOut));
+    EXPECT_FALSE(host.busy);
     EXPECT_TRUE(engine.setUnanswered());
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].text,
@@ -191,7 +251,8 @@ TEST_F(RequestEngineTest, SetAndRebootTimeOutsTellTheUser)
               "Please press \"Reboot\" button or select \"Device > Reboot\" on the menu to reboot the device.");
     engine.requestOperation(2, 0);
     EXPECT_TRUE(host.busy);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.busy; }, 2000));
+    ASSERT_EQ(nextEnd(), End(Operation::Reboot, OperationOutcome::TimedOut));
+    EXPECT_FALSE(host.busy);
     EXPECT_TRUE(engine.rebootUnanswered());
     ASSERT_EQ(prompter.messages().size(), 2u);
     EXPECT_EQ(prompter.messages()[1].text,
@@ -203,19 +264,22 @@ TEST_F(RequestEngineTest, SetAndRebootTimeOutsTellTheUser)
 
 TEST_F(RequestEngineTest, GetStopsMonitoring)
 {
-    engine.armTimer(TimerMonitorInterval, 10000);
-    engine.armTimer(TimerPortStatus, 10000);
+    engine.armTimer(EngineTimer::MonitorInterval, 10000);
+    engine.armTimer(EngineTimer::PortStatus, 10000);
     engine.requestOperation(0, 0);
-    EXPECT_FALSE(engine.isTimerActive(TimerMonitorInterval));
-    EXPECT_FALSE(engine.isTimerActive(TimerPortStatus));
+    EXPECT_FALSE(engine.isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_FALSE(engine.isTimerActive(EngineTimer::PortStatus));
     EXPECT_EQ(host.diagnosisClosed, 1);
+    EXPECT_EQ(nextEnd(), End(Operation::MonitorPortStatus, OperationOutcome::Cancelled));
+    EXPECT_TRUE(engine.isCurrent(Operation::Get));
 }
 
 TEST_F(RequestEngineTest, PortListWithoutAnswerLeavesMonitorStale)
 {
     host.busy = true;
     engine.requestOperation(3, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.busy; }, 2000));
+    ASSERT_EQ(nextEnd(), End(Operation::MonitorPortList, OperationOutcome::TimedOut));
+    EXPECT_FALSE(host.busy);
     EXPECT_TRUE(host.monitorStale);
     EXPECT_EQ(host.noticesShown, 1);
     EXPECT_TRUE(builder.ports.empty());
@@ -224,28 +288,34 @@ TEST_F(RequestEngineTest, PortListWithoutAnswerLeavesMonitorStale)
 TEST_F(RequestEngineTest, PollCyclePollsEveryPortThenWaitsTheInterval)
 {
     host.row.setField(ColProtocol, "2");
+    QSignalSpy sent(&engine, &RequestEngine::requestSent);
     engine.requestOperation(3, 0);
     engine.monitorPoll().answered = true;  // the port list response arrived
     engine.monitorPoll().portCount = 2;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return builder.ports.size() == 2; }, 2000));
+    ASSERT_EQ(nextEnd(), End(Operation::MonitorPortList, OperationOutcome::Answered));
     EXPECT_EQ(builder.ports, (std::vector<std::string>{"1", "2"}));
     EXPECT_FALSE(host.monitorStale);
 
-    // Both ports answer; when timer 8 expires the next cycle waits for the interval.
+    // Both ports answer; when the cycle's timer expires the next cycle waits for the interval.
     engine.monitorPoll().answered = true;
     engine.monitorPoll().answeredPorts = 2;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.isTimerActive(TimerMonitorInterval); }, 2000));
+    ASSERT_EQ(nextEnd(), End(Operation::MonitorPortStatus, OperationOutcome::Answered));
+    EXPECT_TRUE(engine.isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_TRUE(engine.isIdle()) << "the pause between cycles is no operation";
     EXPECT_FALSE(host.busy);
     EXPECT_FALSE(host.monitorStale);
 
     // A probe is running when the interval ends: the cycle waits in deferral steps.
     host.probeRunning = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.isTimerActive(TimerMonitorDeferral); }, 2000));
-    QTest::qWait(60);
-    EXPECT_EQ(builder.ports.size(), 2u);
-    EXPECT_TRUE(engine.isTimerActive(TimerMonitorDeferral));
-    host.probeRunning = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return builder.ports.size() == 4; }, 2000));
+    sent.clear();
+    // Two deferral periods pass without a request; then the probe ends and the cycle starts.
+    QTimer probeEnds;
+    probeEnds.setSingleShot(true);
+    QObject::connect(&probeEnds, &QTimer::timeout, [&] { host.probeRunning = false; });
+    probeEnds.start(kFast.millisPerIntervalSecond * host.interval + 3 * kFast.deferral);
+    ASSERT_TRUE(sent.wait(2000));
+    EXPECT_FALSE(host.probeRunning) << "no port was polled while the probe ran";
+    EXPECT_EQ(builder.ports.size(), 4u) << "the next cycle polled both ports";
 }
 
 TEST_F(RequestEngineTest, NoPortCountMeansNoPollAndAFailure)
@@ -254,8 +324,9 @@ TEST_F(RequestEngineTest, NoPortCountMeansNoPollAndAFailure)
     host.busy = true;
     engine.requestOperation(4, 0);
     EXPECT_TRUE(sink.sent.empty());
-    EXPECT_TRUE(engine.isTimerActive(TimerPortStatus));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.busy; }, 2000));
+    EXPECT_TRUE(engine.isTimerActive(EngineTimer::PortStatus));
+    ASSERT_EQ(nextEnd(), End(Operation::MonitorPortStatus, OperationOutcome::TimedOut));
+    EXPECT_FALSE(host.busy);
     EXPECT_TRUE(host.monitorStale);
     EXPECT_EQ(host.noticesShown, 1);
 }

@@ -86,7 +86,7 @@ TEST_F(ConfigurationFileCommandsTest, ExtensionRuleLooksAtTheFileNameOnly)
         {"rel/dev_1", "rel/dev_1.CNF"},
     };
     for (const auto& [chosen, expected] : cases)
-        EXPECT_EQ(ConfigurationFileCommands::withConfigurationExtension(chosen), expected);
+        EXPECT_EQ(withConfigurationExtension(chosen), expected);
 }
 
 TEST_F(ConfigurationFileCommandsTest, SaveWithoutSelectedDeviceAsksNoFile)

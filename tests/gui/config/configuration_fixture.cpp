@@ -11,15 +11,15 @@ std::string smallDefinition()
 {
     return definitionText(
         {{1, 0, 7}},
-        definitionEntry("1.0.1", "char", "System", "Device_Name", "R/W", 16) +
+        definitionEntry("1.0.1", "*char", "System", "Device_Name", "R/W", 16) +
             definitionEntry("1.0.2", "unsigned_long", "System", "Baud_Rate", "R/W", 4, "bps") +
             definitionEntry("1.0.3", "FLAG", "System", "Access_Mode", "R/W", 1, "<none>", {},
                             {{0, "Telnet_&_SSH"}, {1, "Off"}}) +
             definitionEntry("1.0.4", "FLAG", "System", "Link", "R/O", 1, "<none>", {}, {{0, "Auto"}, {1, "Fixed"}}) +
-            definitionEntry("1.0.5", "char", "System", "Firmware", "R/O", 8) +
+            definitionEntry("1.0.5", "*char", "System", "Firmware", "R/O", 8) +
             definitionEntry("1.0.6", "unsigned_short", "System", "Timeout", "R/W", 2, "sec", {{0, "Disabled"}}) +
-            definitionEntry("1.0.7", "char", "System", "Reserved", "HIDDEN", 2) +
-            definitionEntry("1.0.8", "char", "System", "Location", "R/W", 16));
+            definitionEntry("1.0.7", "*char", "System", "Reserved", "HIDDEN", 2) +
+            definitionEntry("1.0.8", "*char", "System", "Location", "R/W", 16));
 }
 
 }  // namespace

@@ -217,6 +217,23 @@ TEST_F(ConfigurationViewTest, EnterAppendsTheUnitAfterTheNumber)
     EXPECT_TRUE(m_view->hasFocus());
 }
 
+TEST_F(ConfigurationViewTest, ValueTheRowCannotStoreIsRefusedWithAMessage)
+{
+    m_view->setPrompter(&m_prompter);
+    m_prompter.clear();
+    ConfigurationValueEditor* editor = openEditor(BaudRate);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "fast");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(value(BaudRate), "9600  bps") << "the value stays as it was";
+    EXPECT_EQ(m_view->valueEditor(), nullptr);
+    ASSERT_EQ(m_prompter.messages().size(), 1u);
+    EXPECT_EQ(m_prompter.messages()[0].caption, "Error");
+    EXPECT_EQ(m_prompter.messages()[0].text,
+              "Baud Rate (1.1.2) takes a whole number from -2147483648 to 4294967295; \"fast\" cannot be stored.");
+}
+
 TEST_F(ConfigurationViewTest, UnitRuleCutsAtTheFirstBlank)
 {
     const std::tuple<QString, QString, QString> cases[] = {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
@@ -37,6 +38,7 @@ protected:
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return false; });
         m_window = std::make_unique<CMainFrame>(*m_console, nullptr,
                                                 FrameOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, {}, true});
+        m_ended = std::make_unique<QSignalSpy>(&m_window->session().engine(), &RequestEngine::operationEnded);
         m_window->resize(1100, 700);
         m_window->show();
     }
@@ -54,7 +56,20 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
     }
 
-    bool waitIdle() { return QTest::qWaitFor([&] { return !m_window->session().isWorking(); }, 5000); }
+    // Waits for the engine to announce the end of an operation of this type; true once it
+    // ended and the engine is idle.
+    bool waitForEnd(Operation operation)
+    {
+        for (;;) {
+            for (; m_seenEnds < m_ended->count(); ++m_seenEnds)
+                if (m_ended->at(m_seenEnds).at(0).value<Operation>() == operation) {
+                    ++m_seenEnds;
+                    return m_window->session().engine().isIdle();
+                }
+            if (!m_ended->wait(5000))
+                return false;
+        }
+    }
 
     int displayRowOf(const std::string& identifier)
     {
@@ -74,13 +89,15 @@ protected:
     test::RecordingPrompter m_prompter;
     std::unique_ptr<Console> m_console;
     std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<QSignalSpy> m_ended;
+    qsizetype m_seenEnds = 0;
 };
 
 TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)
 {
     m_prompter.queueCredentials(Credentials{"admin", "pw"});
     selectRow(0);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitForEnd(Operation::Get));
     ASSERT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
     ConfigurationListModel& list = m_window->session().configurationList();
     EXPECT_EQ(list.value(displayRowOf("1.1.3")), "rack");
@@ -94,12 +111,12 @@ TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)
     m_prompter.queueAnswer(Answer::Ok);      // Set Confirm
     m_prompter.queueAnswer(Answer::Cancel);  // no reboot now
     m_window->action(CommandId::Set)->trigger();
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitForEnd(Operation::Set));
     EXPECT_FALSE(list.isModified(displayRowOf("5.4.2")));
 
     // Read back from the device: the value arrived.
     m_window->session().requestOperation(Operation::Get);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitForEnd(Operation::Get));
     EXPECT_EQ(list.value(displayRowOf("5.4.2")), "57600  bps");
     screenshot("configuration.png");
 }
@@ -108,7 +125,7 @@ TEST_F(ManagementWindow, SilentDeviceGivesOneFailureNoticeAndARedList)
 {
     m_prompter.queueCredentials(Credentials{"admin", "pw"});
     selectRow(1);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitForEnd(Operation::Get));
     // Typed credentials are kept only once a device accepts them: none are stored for it.
     EXPECT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_EMPTY_ID");
     EXPECT_TRUE(m_window->session().configurationList().isStale());
@@ -124,18 +141,16 @@ TEST_F(ManagementWindow, SilentDeviceGivesOneFailureNoticeAndARedList)
         notices[0]->grab().save(target + "/failure_notice.png");
 
     m_window->session().requestOperation(Operation::Get);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitForEnd(Operation::Get));
     EXPECT_EQ(m_window->findChildren<FailureNotice*>().size(), 1) << "shown again, not duplicated";
 
     // A later successful get closes it.
     m_prompter.queueCredentials(Credentials{"admin", "pw"});
     selectRow(0);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitForEnd(Operation::Get));
     ASSERT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto open = m_window->findChildren<FailureNotice*>();
-        return open.isEmpty() || !open[0]->isVisible();
-    }, 2000));
+    const auto open = m_window->findChildren<FailureNotice*>();
+    EXPECT_TRUE(open.isEmpty() || !open[0]->isVisible());
 }
 
 }  // namespace

@@ -392,19 +392,29 @@ TEST_F(RequestBuilderTest, MonitorRequestsStopForUnsupportedDevices)
 
 TEST(RequestFrameTest, OverlongCredentialsAreCutToWhatALengthByteSays)
 {
-    RequestFrame frame(MessageClass::ByIp, MacBytes{}, std::string(300, 'u'), "p", ByteOrder::Little);
+    RequestFrame frame(RequestHeader{MessageClass::ByIp, MacBytes{}, std::string(300, 'u'), "p", ByteOrder::Little});
     const Bytes bytes = frame.finish();
     EXPECT_EQ(bytes[4], 255);
     EXPECT_EQ(bytes[4 + 1 + 255], 1);
 }
 
-TEST(RequestFrameTest, DefaultTransactionIdsStayInRange)
+TEST(RequestFrameTest, DefaultTransactionIdsStayInRangeAndDifferBetweenGenerators)
 {
     for (int i = 0; i < 1000; ++i) {
-        const uint16_t id = randomTransactionId();
+        const uint16_t id = nextProcessTransactionId();
         EXPECT_GE(id, 10);
         EXPECT_LT(id, 64010);
     }
+    // Each generator is seeded from the system's entropy source: two runs of the program
+    // do not draw the same sequence (eight equal draws by chance are out of reach).
+    TransactionIdGenerator first;
+    TransactionIdGenerator second;
+    std::vector<uint16_t> a, b;
+    for (int i = 0; i < 8; ++i) {
+        a.push_back(first.next());
+        b.push_back(second.next());
+    }
+    EXPECT_NE(a, b);
 }
 
 TEST(AppendIdentifierTest, WritesCountAndLowBytes)

@@ -13,6 +13,8 @@ using test::concat;
 using test::lengthPrefixed;
 using test::u16Bytes;
 
+const Bytes kRebootData{0x00, 0x00, 0x00};
+
 DeviceRow deviceRow(std::string productId, std::string protocol, std::string mac = "00:11:22:aa:bb:cc",
                     std::string searchType = "probe")
 {
@@ -39,7 +41,7 @@ RequestHeader header(const DeviceRow& row, std::string user = {}, std::string pa
 
 TEST(RequestBuilding, GetEverythingToClassDaDeviceWithEmptyCredentials)
 {
-    const auto request = buildGetEverythingRequest(header(deviceRow("07", "1")), 0x1234);
+    const auto request = frameRequest(header(deviceRow("07", "1")), 0x1234, CmdGet, kGetEverythingRecord);
     ASSERT_TRUE(request);
     // 03 A8 16 DA, two empty length bytes, L = 9 low byte first, transaction id, A0 and the
     // record for id "0"; the sum of those bytes is 0x028B, written low byte first.
@@ -66,7 +68,7 @@ TEST(RequestBuilding, ProductId49IsLowByteFirstAnd50HighByteFirstInEveryField)
     for (const Case& c : {Case{"49", ByteOrder::Little}, Case{"50", ByteOrder::Big}}) {
         SCOPED_TRACE(c.productId);
         const Bytes records{0x03, 0x02, 0x01, 0x05, 0x00, 0x00};
-        const auto request = buildGetRequest(header(deviceRow(c.productId, "1"), "u", "p"), 0xA1B2, records);
+        const auto request = frameRequest(header(deviceRow(c.productId, "1"), "u", "p"), 0xA1B2, CmdGet, records);
         ASSERT_TRUE(request);
         const Bytes body = concat({{0x03, 0xA8, 0x16, 0xDA}, lengthPrefixed("u"), lengthPrefixed("p"),
                                    u16Bytes(11, c.order), u16Bytes(0xA1B2, c.order), {0xA0}, records});
@@ -78,7 +80,7 @@ TEST(RequestBuilding, ProductId49IsLowByteFirstAnd50HighByteFirstInEveryField)
 TEST(RequestBuilding, ClassDbCarriesMacAndVersionByteBeforeCredentials)
 {
     const DeviceRow row = deviceRow("52", "2", "00:11:22:AA:bb:cc");
-    const auto request = buildRebootRequest(header(row, "admin", "pw"), 300);
+    const auto request = frameRequest(header(row, "admin", "pw"), 300, CmdReboot, kRebootData);
     ASSERT_TRUE(request);
     const Bytes body = concat({{0x03, 0xA8, 0x16, 0xDB, 0x00, 0x11, 0x22, 0xAA, 0xBB, 0xCC, 0x02},
                                lengthPrefixed("admin"), lengthPrefixed("pw"), {0x00, 0x08}, {0x01, 0x2C},
@@ -97,12 +99,12 @@ TEST(RequestBuilding, ClassDdMonitorRequests)
     const Bytes front = concat({{0x03, 0xA8, 0x16, 0xDD, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}, lengthPrefixed("op"),
                                 lengthPrefixed("")});
 
-    const auto list = buildPortListRequest(*monitor, 0x0203);
+    const auto list = frameRequest(*monitor, 0x0203, CmdPortList, Bytes{0x00, 0x00});
     ASSERT_TRUE(list);
     EXPECT_EQ(list->bytes, test::withChecksum(concat({front, {0x07, 0x00, 0x03, 0x02, 0xD4, 0x00, 0x00}}),
                                               ByteOrder::Little));
 
-    const auto status = buildPortStatusRequest(*monitor, 3);
+    const auto status = frameRequest(*monitor, kPortStatusTransactionId, CmdPortStatus, Bytes{0x03, 0x00});
     ASSERT_TRUE(status);
     EXPECT_EQ(status->bytes, test::withChecksum(concat({front, {0x07, 0x00, 0x88, 0x13, 0xD6, 0x03, 0x00}}),
                                                 ByteOrder::Little));
@@ -110,13 +112,13 @@ TEST(RequestBuilding, ClassDdMonitorRequests)
 
     RequestHeader bigEndian = *monitor;
     bigEndian.order = ByteOrder::Big;
-    EXPECT_EQ(buildPortStatusRequest(bigEndian, 1)->transactionId, (std::array<uint8_t, 2>{0x13, 0x88}));
+    EXPECT_EQ(frameRequest(bigEndian, kPortStatusTransactionId, CmdPortStatus, Bytes{0x01, 0x00})->transactionId, (std::array<uint8_t, 2>{0x13, 0x88}));
 }
 
 TEST(RequestBuilding, FramesCommandDataGivenByTheCaller)
 {
     // A set with no modified rows is only the header: its body length is 5.
-    const auto empty = buildSetRequest(header(deviceRow("01", "1")), 10, {});
+    const auto empty = frameRequest(header(deviceRow("01", "1")), 10, CmdSet, Bytes{});
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->bytes.size(), 4u + 2 + 5 + 2);
     EXPECT_EQ(empty->bytes[6], 5);
@@ -131,11 +133,11 @@ TEST(RequestBuilding, FramesCommandDataGivenByTheCaller)
 TEST(RequestBuilding, RefusesWhatItsLengthFieldsCannotSay)
 {
     const DeviceRow row = deviceRow("01", "1");
-    EXPECT_TRUE(buildRebootRequest(header(row, std::string(255, 'u')), 10));
-    EXPECT_FALSE(buildRebootRequest(header(row, std::string(256, 'u')), 10));
-    EXPECT_FALSE(buildRebootRequest(header(row, "u", std::string(300, 'p')), 10));
+    EXPECT_TRUE(frameRequest(header(row, std::string(255, 'u')), 10, CmdReboot, kRebootData));
+    EXPECT_FALSE(frameRequest(header(row, std::string(256, 'u')), 10, CmdReboot, kRebootData));
+    EXPECT_FALSE(frameRequest(header(row, "u", std::string(300, 'p')), 10, CmdReboot, kRebootData));
     const Bytes huge(70000, 0);
-    EXPECT_FALSE(buildSetRequest(header(row), 10, huge));
+    EXPECT_FALSE(frameRequest(header(row), 10, CmdSet, huge));
 
     CredentialSlot slot;
     EXPECT_FALSE(configurationHeaderFor(deviceRow("01", "2", "not a mac"), slot));
