@@ -1,6 +1,7 @@
 #include "cli/management_commands.h"
 
 #include <array>
+#include <charconv>
 #include <ostream>
 
 #include "app/console.h"
@@ -84,14 +85,15 @@ int classEntryOf(const ParameterModel& parameters, const std::string& option)
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == option)
             return static_cast<int>(i);
-    const int entry = parseNumber(option, "--class");
-    if (entry >= parameters.classFilterEntryCount()) {
-        std::string known;
-        for (size_t i = 0; i < entries.size(); ++i)
-            known += "\n  " + std::to_string(i) + "  " + entries[i];
-        throw CliUsageError{"no class filter entry " + option + "; the device has:" + known};
-    }
-    return entry;
+    int entry = -1;
+    const auto [end, error] = std::from_chars(option.data(), option.data() + option.size(), entry);
+    if (error == std::errc() && end == option.data() + option.size() && entry >= 0 &&
+        entry < parameters.classFilterEntryCount())
+        return entry;
+    std::string known;
+    for (size_t i = 0; i < entries.size(); ++i)
+        known += "\n  " + std::to_string(i) + "  " + entries[i];
+    throw CliUsageError{"no class filter entry " + option + "; the device has:" + known};
 }
 
 int portCountOf(const DeviceRow* device)
@@ -134,7 +136,9 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         const std::string& className = session.parameters().classFilterEntries()[static_cast<size_t>(classEntry)];
         if (portOption && !classHasPorts(className))
             throw CliUsageError{"--port: the class \"" + className + "\" has no ports"};
-        if (portOption && port > portCountOf(context.console.selectedDevice()))
+        // A port count the table does not know (a model without one) does not limit the ports.
+        const int portCount = portCountOf(context.console.selectedDevice());
+        if (portOption && portCount > 0 && port > portCount)
             throw CliUsageError{"--port: the device has no port " + *portOption};
         session.configurationList().showClassEntry(classEntry);
         if (!device.run(Operation::Get, classEntry) || !device.lastGetSucceeded())

@@ -1,5 +1,7 @@
 #include "support/temp_dir.h"
 
+#include <iterator>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,13 @@ std::string dataDir()
 {
     const char* dir = std::getenv("QUENDA_DATA_DIR");
     return dir ? dir : "data";
+}
+
+std::string readSourceFile(std::string_view relativePath)
+{
+    const std::filesystem::path path = std::filesystem::path(dataDir()).parent_path() / relativePath;
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 }  // namespace quenda::test

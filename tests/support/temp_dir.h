@@ -26,5 +26,8 @@ private:
 
 // The shipped data folder of the source tree.
 std::string dataDir();
+// A file of the source tree (an expected output, say), by its path from the tree's root;
+// empty when it cannot be read.
+std::string readSourceFile(std::string_view relativePath);
 
 }  // namespace quenda::test

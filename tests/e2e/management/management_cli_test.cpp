@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QThread>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/devsim_process.h"
 #include "support/program_runner.h"
@@ -24,7 +24,8 @@ const QStringList kFleet{
     "127.0.3.3 00:90:e8:20:00:03 03 2.1 1 !silent quiet",
     "127.0.3.4 00:90:e8:20:00:04 03 2.1 1 twin",
     "127.0.3.5 00:90:e8:20:00:05 01 2.1 1 other",
-    "127.0.3.6 00:90:e8:20:00:06 93 1.3 2 !reboot=0.2 wide",
+    "127.0.3.6 00:90:e8:20:00:06 93 1.3 2 !reboot=0 wide",
+    "127.0.3.7 00:90:e8:20:00:07 77 2.1 1 unknown-model",
 };
 
 class ManagementCli : public ::testing::Test {
@@ -109,7 +110,6 @@ TEST_F(ManagementCli, LongSetIsCutConfirmedTwiceThenRebooted)
     EXPECT_EQ(set.err.count("[Reboot Confirm] Parameter values updated !"), 1);
     EXPECT_EQ(set.err.count("[Done] Shut down completed!. Now rebooting..."), 1);
 
-    QThread::msleep(400);  // the reboot's silence
     const ProgramResult after = quenda({"get", "wide", "--class", "5", "--user", "a", "--password", "b"});
     ASSERT_EQ(after.status, 0) << after.err.toStdString();
     EXPECT_EQ(line(after, "5.8.1"), "5.8.1\tSerial Port/8\tPort Alias\tLine8");
@@ -125,9 +125,107 @@ TEST_F(ManagementCli, PasswordChangeIsKeptAndTheGetRepeated)
     // password is stored and the device read again with it, without a prompt.
     const ProgramResult set = quenda({"set", "little", "2.1.2=fresh", "--yes", "--reboot"});
     EXPECT_FALSE(set.err.contains("Authentication failed")) << set.err.toStdString();
+    // The reboot did not happen, and the command says so at once instead of waiting for the
+    // reboot's time-out.
+    EXPECT_EQ(set.status, 1);
+    EXPECT_TRUE(set.err.contains("quenda: the device refused the reboot request with the credentials it was sent; "
+                                 "the device was not rebooted\n"))
+        << set.err.toStdString();
+    EXPECT_FALSE(set.err.contains("No response to reboot command")) << set.err.toStdString();
     EXPECT_TRUE(dir.read("pwd.ini").find("Password : fresh ") != std::string::npos) << dir.read("pwd.ini");
     const ProgramResult again = quenda({"get", "little"});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
+}
+
+TEST_F(ManagementCli, GetOfAMonitorlessDemoDeviceMatchesTheExpectedOutputWhole)
+{
+    const ProgramResult little = quenda({"get", "little", "--user", "admin", "--password", "pw"});
+    ASSERT_EQ(little.status, 0) << little.err.toStdString();
+    EXPECT_EQ(little.out.toStdString(), test::readSourceFile("tests/e2e/management/expected/get_little.txt"));
+    EXPECT_EQ(little.err, "");
+}
+
+TEST_F(ManagementCli, NothingReadIsAFailureWithNothingPrinted)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QString device;
+        QString message;
+    };
+    const Case cases[] = {
+        {"product not in the catalogue", [] {}, "unknown-model",
+         "[Error] The selected device is not supported by this application!!\n"},
+        {"empty catalogue", [this] { dir.write("prodid.ini", ""); }, "little",
+         "[Error] The selected device is not supported by this application!!\n"},
+        {"junk definition file", [this] { dir.write("QX100_2.1.dcf", "no definition here\n"); }, "little", ""},
+        {"empty definition file", [this] { dir.write("QX100_2.1.dcf", ""); }, "little", ""},
+    };
+    const std::string catalogue = dir.read("prodid.ini");
+    const std::string definition = dir.read("QX100_2.1.dcf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("prodid.ini", catalogue);
+        dir.write("QX100_2.1.dcf", definition);
+        c.prepare();
+        const ProgramResult result = quenda({"get", c.device, "--user", "admin", "--password", "pw"});
+        EXPECT_EQ(result.status, 1) << result.err.toStdString();
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+}
+
+TEST_F(ManagementCli, ClassByNameAndPortsOnlyForPortClasses)
+{
+    const QStringList credentials{"--user", "a", "--password", "b"};
+    const ProgramResult byIndex = quenda(QStringList{"get", "wide", "--class", "5"} + credentials);
+    const ProgramResult byName = quenda(QStringList{"get", "wide", "--class", "Serial Port"} + credentials);
+    ASSERT_EQ(byName.status, 0) << byName.err.toStdString();
+    EXPECT_EQ(byName.out, byIndex.out);
+
+    const ProgramResult port = quenda(QStringList{"get", "wide", "--class", "Serial Port", "--port", "1"} + credentials);
+    ASSERT_EQ(port.status, 0) << port.err.toStdString();
+    EXPECT_EQ(port.out.split('\n', Qt::SkipEmptyParts).size(), 21 + 1) << port.out.toStdString();
+    EXPECT_TRUE(port.out.startsWith("5.1.1\tSerial Port/1\tPort Alias\tPort 1\n")) << port.out.toStdString();
+
+    // A known port count limits the ports, as it limits the port filter.
+    const ProgramResult beyond =
+        quenda({"get", "little", "--class", "5", "--port", "2", "--user", "admin", "--password", "pw"});
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_TRUE(beyond.err.contains("--port: the device has no port 2")) << beyond.err.toStdString();
+
+    const ProgramResult noPorts = quenda(QStringList{"get", "wide", "--class", "1", "--port", "1"} + credentials);
+    EXPECT_EQ(noPorts.status, 2);
+    EXPECT_TRUE(noPorts.err.contains("--port: the class \"System\" has no ports")) << noPorts.err.toStdString();
+    EXPECT_EQ(noPorts.out, "");
+
+    const ProgramResult unknown = quenda(QStringList{"get", "wide", "--class", "Serial"} + credentials);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains("  5  Serial Port\n")) << "the known classes are listed";
+}
+
+TEST_F(ManagementCli, ValuesThatCannotBeStoredAsTypedAreRefused)
+{
+    struct Case {
+        QString assignment;
+        QString message;
+    };
+    const Case cases[] = {
+        {"3.1.2=999.1.1.1", "[Error] IP Address (3.1.2) takes an IP address: four numbers from 0 to 255 separated by "
+                            "dots; \"999.1.1.1\" cannot be stored.\n"},
+        {"5.1.9=70000", "[Error] Local TCP Port (5.1.9) takes a whole number from -32768 to 65535; \"70000\" cannot "
+                        "be stored.\n"},
+        {"5.1.9=port", "[Error] Local TCP Port (5.1.9) takes a whole number from -32768 to 65535; \"port\" cannot "
+                       "be stored.\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = quenda({"set", "wide", c.assignment, "--user", "a", "--password", "b", "--yes"});
+        EXPECT_EQ(result.status, 1) << c.assignment.toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("[Set Confirm]")) << "nothing was sent";
+    }
+    const ProgramResult kept = quenda({"get", "wide", "--user", "a", "--password", "b"});
+    EXPECT_EQ(line(kept, "3.1.2"), "3.1.2\tNetwork\tIP Address\t127.0.3.6");
 }
 
 TEST_F(ManagementCli, RefusalLeadsToThePasswordPrompt)
