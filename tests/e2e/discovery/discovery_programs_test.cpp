@@ -65,7 +65,8 @@ TEST_F(DiscoveryPrograms, QuickAddsRefusesAndUpdatesAMovedDevice)
     startFleet();
     auto run = quenda({"quick", "127.0.4.1", "--add"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), "Lab_Rack_1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tQuick\tSTATUS_EMPTY_ID\n");
+    // The device line shows the name as reported; the device list file writes its blanks as "_".
+    EXPECT_EQ(run.out.toStdString(), "Lab Rack 1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tQuick\tSTATUS_EMPTY_ID\n");
     EXPECT_EQ(run.err.toStdString(),
               "Probing...\nSucceeded in probing with IP address : \nDevice added successfully : 127.0.4.1\n");
     EXPECT_EQ(m_dir.read("Registration.txt"), "Lab_Rack_1 127.0.4.1 00:90:e8:00:00:01 07 1.2 1 Quick STATUS_EMPTY_ID\n");
