@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 
+#include "common/prompter.h"
 #include "inventory/probe_rows.h"
 #include "inventory/quick_connect_session.h"
 
@@ -21,7 +22,6 @@ constexpr int kCountdownTickMs = 100;
 class CountdownLine final {
 public:
     explicit CountdownLine(std::ostream& err) : m_err(err) {}
-    ~CountdownLine() { clear(); }
 
     void show(int remainingMs, int answers)
     {
@@ -47,8 +47,39 @@ private:
     size_t m_shown = 0;
 };
 
+// The program's prompter as the sessions see it: a message box first clears the count-down
+// line, so that it starts on a line of its own (the next tick draws the line again).
+class CountdownPrompter final : public Prompter {
+public:
+    CountdownPrompter(Prompter& program, std::ostream& err) : m_program(program), m_line(err) {}
+
+    void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
+    {
+        m_line.clear();
+        m_program.showMessage(caption, text, icon);
+    }
+    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons, MessageIcon icon) override
+    {
+        m_line.clear();
+        return m_program.ask(caption, text, buttons, icon);
+    }
+    std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override
+    {
+        m_line.clear();
+        return m_program.askCredentials(prompt);
+    }
+
+    CountdownLine& line() { return m_line; }
+
+private:
+    Prompter& m_program;
+    CountdownLine m_line;
+};
+
+// Runs the event loop until the session's window ends; with a count-down, the line shows what
+// is left of it and the answers so far, and is cleared at the end.
 template <typename Session>
-void waitForWindowEnd(Session& session, bool countdown, std::ostream& err, std::function<int()> answers)
+void waitForWindowEnd(Session& session, CountdownLine* countdown, std::function<int()> answers)
 {
     QEventLoop loop;
     QObject::connect(&session, &Session::probingChanged, &loop, [&loop](bool probing) {
@@ -57,15 +88,16 @@ void waitForWindowEnd(Session& session, bool countdown, std::ostream& err, std::
     });
     if (!session.isProbing())
         return;
-    CountdownLine line(err);
     QTimer tick;
     if (countdown) {
-        const auto update = [&] { line.show(session.remainingMs(), answers()); };
+        const auto update = [&] { countdown->show(session.remainingMs(), answers()); };
         QObject::connect(&tick, &QTimer::timeout, &loop, update);
         tick.start(kCountdownTickMs);
         update();
     }
     loop.exec();
+    if (countdown)
+        countdown->clear();
 }
 
 void printDeviceLine(std::ostream& out, DeviceRow row, const DeviceRowSink& table)
@@ -88,10 +120,12 @@ std::string probeCountdownText(int remainingMs, int answers)
 
 int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add)
 {
-    ProbeSession session(context.prompter, context.probeRunning, context.timings);
+    CountdownPrompter prompter(context.prompter, context.err);
+    ProbeSession session(prompter, context.probeRunning, context.timings);
     context.err << "Probing...\n";
     session.start();
-    waitForWindowEnd(session, context.countdown, context.err, [&session] { return static_cast<int>(session.rows().size()); });
+    waitForWindowEnd(session, context.countdown ? &prompter.line() : nullptr,
+                     [&session] { return static_cast<int>(session.rows().size()); });
     context.err << session.statusText() << '\n';
     for (const DeviceRow& row : session.rows())
         printDeviceLine(context.out, row, table);
@@ -112,11 +146,12 @@ int runQuickCommand(DiscoveryCommandContext& context, DeviceRowSink& table, cons
         context.err << "not an IPv4 address: " << address << '\n';
         return 2;
     }
-    QuickConnectSession session(context.prompter, context.probeRunning, context.timings);
+    CountdownPrompter prompter(context.prompter, context.err);
+    QuickConnectSession session(prompter, context.probeRunning, context.timings);
     session.start(*octets);
     context.err << session.statusText() << '\n';
     // The window ends at the first answer: none has come while it is open.
-    waitForWindowEnd(session, context.countdown, context.err, [] { return 0; });
+    waitForWindowEnd(session, context.countdown ? &prompter.line() : nullptr, [] { return 0; });
     context.err << session.statusText() << '\n';
     if (session.failed())
         return 1;

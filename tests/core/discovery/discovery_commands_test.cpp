@@ -82,7 +82,8 @@ TEST_F(DiscoveryCommands, ProbeAndQuickShowACountdownOnATerminal)
     const std::string probed = m_err.str();
     EXPECT_EQ(probed.rfind("Probing...\n\r1.5 s left, 0 answers", 0), 0u) << probed;
     EXPECT_NE(probed.find(" s left, 4 answers"), std::string::npos) << probed;
-    const std::regex probeShape("Probing\\.\\.\\.\n(\r\\d\\.\\d s left, \\d answers? *)+\r +\r"
+    // Count-down lines, and blank ones where a message box (the checksum error) took its turn.
+    const std::regex probeShape("Probing\\.\\.\\.\n(\r(\\d\\.\\d s left, \\d answers? *| *))+\r"
                                 "4 devices probed successfully : \n");
     EXPECT_TRUE(std::regex_match(probed, probeShape)) << probed;
     EXPECT_EQ(m_out.str().find('\r'), std::string::npos) << "the device lines are left alone";
