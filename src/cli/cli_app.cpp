@@ -1,7 +1,9 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <span>
 
 #include "app/console.h"
 #include "cli/cli_command.h"
@@ -23,6 +25,20 @@ void printUsage(std::ostream& stream)
     for (const CliCommand& command : cliCommands())
         stream << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
     stream << "\nExit status: 0 done, 1 the operation failed, 2 bad usage.\n";
+}
+
+void printCommandUsage(std::ostream& stream, const CliCommand& command)
+{
+    stream << "usage: " << kProgram << " [--dir DIR] " << command.name;
+    if (!command.usage.empty())
+        stream << ' ' << command.usage;
+    stream << '\n';
+}
+
+bool asksForHelp(std::span<const std::string> arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& argument) { return argument == "--help" || argument == "-h"; });
 }
 
 const CliCommand* findCommand(std::string_view name)
@@ -69,7 +85,7 @@ PromptAnswers takePromptAnswers(std::vector<std::string>& arguments)
 }  // namespace
 
 int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in,
-           bool interactive)
+           bool interactive, bool errIsTerminal)
 {
     std::string directory = ".";
     size_t next = 0;
@@ -90,6 +106,11 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     const CliCommand* command = findCommand(arguments[next]);
     if (!command)
         return usageError(err, "unknown command " + arguments[next]);
+    if (asksForHelp(std::span(arguments).subspan(next + 1))) {
+        printCommandUsage(out, *command);
+        out << "\n" << command->summary << '\n';
+        return kExitDone;
+    }
     if (!std::filesystem::is_directory(directory))
         return usageError(err, "no such folder " + directory);
 
@@ -103,14 +124,14 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err, invocationDirectory};
+    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();
         return status;
     } catch (const CliUsageError& error) {
-        err << kProgram << ' ' << command->name << ": " << error.message << '\n'
-            << "usage: " << kProgram << " [--dir DIR] " << command->name << ' ' << command->usage << '\n';
+        err << kProgram << ' ' << command->name << ": " << error.message << '\n';
+        printCommandUsage(err, *command);
         return kExitUsage;
     }
 }

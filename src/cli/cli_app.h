@@ -7,8 +7,9 @@
 namespace quenda {
 
 // Runs the `quenda` program: global options, then one command with its arguments.
-// Returns the exit status.
+// interactive: questions can be asked on the terminal; errIsTerminal: progress lines may be
+// rewritten in place on err. Returns the exit status.
 int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in,
-           bool interactive);
+           bool interactive, bool errIsTerminal = false);
 
 }  // namespace quenda

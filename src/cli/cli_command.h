@@ -21,6 +21,8 @@ struct CliContext {
     std::ostream& err;
     // The directory the program was started in: file arguments are relative to it.
     std::string invocationDirectory;
+    // Standard error is a terminal: progress lines may be rewritten in place there.
+    bool errIsTerminal = false;
 };
 
 inline constexpr int kExitDone = 0;

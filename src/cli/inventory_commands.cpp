@@ -11,10 +11,7 @@ void openDeviceTable(CliContext& context)
 {
     DeviceList& list = context.console.deviceList();
     list.readDeviceList();
-    context.console.addShutdownStep([&list] {
-        if (list.table().isModified())
-            list.writeDeviceList();
-    });
+    context.console.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
 }
 
 std::string deviceLine(const DeviceRow& row)

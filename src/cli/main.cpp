@@ -11,5 +11,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName("Morvant");
     QCoreApplication::setApplicationName("RURodudoz");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return quenda::runCli(arguments, std::cout, std::cerr, std::cin, ::isatty(STDIN_FILENO) != 0);
+    return quenda::runCli(arguments, std::cout, std::cerr, std::cin, ::isatty(STDIN_FILENO) != 0,
+                          ::isatty(STDERR_FILENO) != 0);
 }

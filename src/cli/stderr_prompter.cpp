@@ -52,6 +52,11 @@ Answer StderrPrompter::ask(const std::string& caption, const std::string& text, 
     const bool preAnswered = rebootAfterSet ? m_answers.acceptReboot : m_answers.assumeYes;
     if (preAnswered)
         return positive;
+    if (!m_interactive) {
+        m_err << "quenda: no terminal: use " << (rebootAfterSet ? "--reboot" : "--yes") << '\n';
+        m_err.flush();
+        return negative;
+    }
     const auto reply = readLine(yesNo ? "[y/N] " : "[ok/Cancel] ");
     if (!reply)
         return negative;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devsim/device_wire.h"
+#include "devsim/wire_reader.h"
 
 namespace quenda::devsim {
 
@@ -18,101 +19,87 @@ DecodeOutcome malformed(std::string problem)
     return DecodeOutcome{std::nullopt, std::move(problem)};
 }
 
-// Cursor over the datagram; reports whether each read fitted.
-class Cursor {
-public:
-    explicit Cursor(std::span<const uint8_t> data) : m_data(data) {}
-    size_t position() const { return m_position; }
-    bool has(size_t count) const { return m_data.size() - m_position >= count; }
-    uint8_t byte() { return m_data[m_position++]; }
-    std::span<const uint8_t> take(size_t count)
-    {
-        const auto part = m_data.subspan(m_position, count);
-        m_position += count;
-        return part;
-    }
-
-private:
-    std::span<const uint8_t> m_data;
-    size_t m_position = 0;
-};
-
-bool readText(Cursor& cursor, std::string& text)
-{
-    if (!cursor.has(1))
-        return false;
-    const uint8_t length = cursor.byte();
-    if (!cursor.has(length))
-        return false;
-    const auto bytes = cursor.take(length);
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::array<uint8_t, 6>> RequestDecoder::addressedMac(std::span<const uint8_t> datagram)
 {
-    if (datagram.size() < 10 || (datagram[3] != kClassMac && datagram[3] != kClassMonitor))
+    WireReader reader(datagram);
+    const auto head = reader.take(3);
+    const auto classByte = reader.byte();
+    if (!head || !classByte || (*classByte != kClassMac && *classByte != kClassMonitor))
+        return std::nullopt;
+    const auto bytes = reader.take(6);
+    if (!bytes)
         return std::nullopt;
     std::array<uint8_t, 6> mac{};
-    std::copy(datagram.begin() + 4, datagram.begin() + 10, mac.begin());
+    std::copy(bytes->begin(), bytes->end(), mac.begin());
     return mac;
 }
 
 DecodeOutcome RequestDecoder::decode(std::span<const uint8_t> datagram) const
 {
-    if (datagram.size() < 4)
+    WireReader reader(datagram);
+    const auto signature = reader.take(3);
+    const auto classByte = reader.byte();
+    if (!signature || !classByte)
         return malformed("only " + std::to_string(datagram.size()) + " bytes");
-    if (!std::equal(kSignature, kSignature + 3, datagram.begin()))
+    if (!std::equal(signature->begin(), signature->end(), kSignature))
         return malformed("wrong signature");
     DecodedRequest request;
-    request.classByte = datagram[3];
+    request.classByte = *classByte;
     if (request.classByte != kClassIp && request.classByte != kClassMac && request.classByte != kClassMonitor)
         return malformed("unknown class byte " + std::to_string(request.classByte));
-    if (datagram.size() == 4) {
+    if (reader.remaining() == 0) {
         if (request.classByte != kClassIp)
             return malformed("a probe must use class 0xDA");
         return DecodeOutcome{request, {}};
     }
 
     request.kind = DecodedRequest::Kind::Management;
-    Cursor cursor(datagram);
-    cursor.take(4);
     if (request.classByte != kClassIp) {
-        if (!cursor.has(6))
+        const auto mac = reader.take(6);
+        if (!mac)
             return malformed("ends inside the MAC address");
-        const auto mac = cursor.take(6);
-        std::copy(mac.begin(), mac.end(), request.mac.begin());
+        std::copy(mac->begin(), mac->end(), request.mac.begin());
     }
-    if (request.classByte == kClassMac && (!cursor.has(1) || cursor.byte() != 0x02))
+    if (request.classByte == kClassMac && reader.byte() != std::optional<uint8_t>(0x02))
         return malformed("class 0xDB without the protocol version byte 0x02");
-    if (!readText(cursor, request.user))
+    auto user = reader.text();
+    if (!user)
         return malformed("ends inside the user name");
-    if (!readText(cursor, request.password))
+    auto password = reader.text();
+    if (!password)
         return malformed("ends inside the password");
+    request.user = std::move(*user);
+    request.password = std::move(*password);
+    return decodeBody(reader, std::move(request));
+}
 
-    const size_t bodyStart = cursor.position();
-    if (!cursor.has(5))
+DecodeOutcome RequestDecoder::decodeBody(WireReader& reader, DecodedRequest request) const
+{
+    const auto bodyLength = reader.word(m_highByteFirst);
+    const auto transactionId = reader.take(2);
+    const auto command = reader.byte();
+    if (!bodyLength || !transactionId || !command)
         return malformed("ends before the command code");
-    const auto front = cursor.take(5);
-    request.bodyLength = get16(front.data(), m_highByteFirst);
-    request.transactionId = {front[2], front[3]};
-    request.command = front[4];
+    request.bodyLength = *bodyLength;
+    request.transactionId = {(*transactionId)[0], (*transactionId)[1]};
+    request.command = *command;
     if (request.bodyLength < 5)
         return malformed("body length " + std::to_string(request.bodyLength) + " is below 5");
-    const size_t checksumAt = bodyStart + request.bodyLength;
-    if (datagram.size() < checksumAt + 2)
+    const auto data = reader.take(request.bodyLength - 5u);
+    const std::span<const uint8_t> summed = reader.consumed();
+    const auto received = reader.word(m_highByteFirst);
+    if (!data || !received)
         return malformed("body length " + std::to_string(request.bodyLength) + " runs past the datagram");
-    const auto data = datagram.subspan(cursor.position(), checksumAt - cursor.position());
-    request.commandData.assign(data.begin(), data.end());
+    request.commandData.assign(data->begin(), data->end());
 
-    const uint16_t expected = sum16(datagram.data(), checksumAt);
-    const uint16_t received = get16(datagram.data() + checksumAt, m_highByteFirst);
-    if (expected != received)
-        return malformed("checksum " + std::to_string(received) + ", expected " + std::to_string(expected));
-    const size_t trailing = datagram.size() - checksumAt - 2;
-    if (trailing > 1 || (trailing == 1 && datagram.back() != 0x00))
+    const uint16_t expected = sum16(summed.data(), summed.size());
+    if (expected != *received)
+        return malformed("checksum " + std::to_string(*received) + ", expected " + std::to_string(expected));
+    const size_t trailing = reader.remaining();
+    const auto pad = reader.byte();
+    if (trailing > 1 || (trailing == 1 && pad != std::optional<uint8_t>(0x00)))
         return malformed(std::to_string(trailing) + " unexpected bytes after the checksum");
     request.padded = trailing == 1;
     return DecodeOutcome{request, {}};

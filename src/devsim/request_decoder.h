@@ -9,6 +9,8 @@
 
 namespace quenda::devsim {
 
+class WireReader;
+
 // A request as a device reads it off the wire.
 struct DecodedRequest {
     enum class Kind { Probe, Management };
@@ -46,6 +48,9 @@ public:
     static std::optional<std::array<uint8_t, 6>> addressedMac(std::span<const uint8_t> datagram);
 
 private:
+    // From the body length to the end: command, data, checksum and the optional pad byte.
+    DecodeOutcome decodeBody(WireReader& reader, DecodedRequest request) const;
+
     bool m_highByteFirst;
 };
 

@@ -34,10 +34,10 @@ std::string DeviceList::credentialStorePath() const
 
 void DeviceList::readDeviceList()
 {
-    const auto text = readWholeFile(m_directory.filePath(kFileName));
-    if (!text)
+    m_fileText = readWholeFile(m_directory.filePath(kFileName));
+    if (!m_fileText)
         return;
-    DeviceListContents contents = parseDeviceList(*text);
+    DeviceListContents contents = parseDeviceList(*m_fileText);
     for (DeviceRow& row : contents.rows)
         if (m_table.appendRow(std::move(row)) < 0)
             break;
@@ -45,7 +45,35 @@ void DeviceList::readDeviceList()
     m_table.clearModified();
 }
 
+bool DeviceList::writeDeviceListIfChanged()
+{
+    if (!m_table.isModified())
+        return true;
+    std::string text = deviceListText();
+    if (m_fileText == text) {
+        m_table.clearModified();
+        return true;
+    }
+    return writeText(std::move(text));
+}
+
 bool DeviceList::writeDeviceList()
+{
+    return writeText(deviceListText());
+}
+
+bool DeviceList::writeText(std::string text)
+{
+    if (!writeFileAtomically(m_directory.filePath(kFileName), text)) {
+        m_prompter.showMessage(kErrorCaption, kWriteFailedText, MessageIcon::Error);
+        return false;
+    }
+    m_fileText = std::move(text);
+    m_table.clearModified();
+    return true;
+}
+
+std::string DeviceList::deviceListText() const
 {
     // The store is read once for the whole table, not once per row.
     CredentialStore& store = m_credentials;
@@ -57,13 +85,7 @@ bool DeviceList::writeDeviceList()
     const auto hasCredentials = [&storedMacs](const DeviceRow& row) {
         return storedMacs.contains(macForCredentials(row.field(ColMac)));
     };
-    const std::string text = formatDeviceList(m_table.rows(), hasCredentials, m_unreadFileText);
-    if (!writeFileAtomically(m_directory.filePath(kFileName), text)) {
-        m_prompter.showMessage(kErrorCaption, kWriteFailedText, MessageIcon::Error);
-        return false;
-    }
-    m_table.clearModified();
-    return true;
+    return formatDeviceList(m_table.rows(), hasCredentials, m_unreadFileText);
 }
 
 int DeviceList::addDevice(DeviceRow row)

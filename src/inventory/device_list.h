@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
 #include "common/working_directory.h"
@@ -41,6 +42,10 @@ public:
     // Writes the table to "Registration.txt", each row's status from the credentials store;
     // tells the user when the file cannot be written.
     bool writeDeviceList();
+    // What the console does at exit: writes the file only when the table changed since it
+    // was read or written and the text to write differs from the file's (a status shown only
+    // in the table, such as "STATUS_GET_SUCCESS", does not count).
+    bool writeDeviceListIfChanged();
 
     // Adds a device found by probe or quick connect; a full table refuses it with a message.
     // Returns the new row's index or -1.
@@ -103,6 +108,8 @@ private:
     void refillPortFilter();
     void leaveMonitorForNewSelection();
     void removeRowWithFiles(int row);
+    std::string deviceListText() const;
+    bool writeText(std::string text);
 
     DeviceTable& m_table;
     CredentialSlotTable& m_slots;
@@ -111,6 +118,8 @@ private:
     DeviceListHost& m_host;
     CredentialStore m_credentials;
     std::string m_unreadFileText;
+    // The file's text as last read or written; nullopt when there was no file.
+    std::optional<std::string> m_fileText;
     bool m_sortAscending = true;
     bool m_sorting = false;
     bool m_handlingSelection = false;

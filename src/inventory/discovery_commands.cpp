@@ -1,9 +1,13 @@
 #include "inventory/discovery_commands.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 
+#include "common/prompter.h"
 #include "inventory/probe_rows.h"
 #include "inventory/quick_connect_session.h"
 
@@ -11,16 +15,89 @@ namespace quenda {
 
 namespace {
 
+constexpr int kCountdownTickMs = 100;
+
+// While the window is open, a line rewritten in place on a terminal: the seconds left and the
+// answers so far. It is cleared when the window ends, so only the status lines stay.
+class CountdownLine final {
+public:
+    explicit CountdownLine(std::ostream& err) : m_err(err) {}
+
+    void show(int remainingMs, int answers)
+    {
+        const std::string text = probeCountdownText(remainingMs, answers);
+        m_err << '\r' << text;
+        if (text.size() < m_shown)
+            m_err << std::string(m_shown - text.size(), ' ');
+        m_err.flush();
+        m_shown = text.size();
+    }
+
+    void clear()
+    {
+        if (m_shown == 0)
+            return;
+        m_err << '\r' << std::string(m_shown, ' ') << '\r';
+        m_err.flush();
+        m_shown = 0;
+    }
+
+private:
+    std::ostream& m_err;
+    size_t m_shown = 0;
+};
+
+// The program's prompter as the sessions see it: a message box first clears the count-down
+// line, so that it starts on a line of its own (the next tick draws the line again).
+class CountdownPrompter final : public Prompter {
+public:
+    CountdownPrompter(Prompter& program, std::ostream& err) : m_program(program), m_line(err) {}
+
+    void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
+    {
+        m_line.clear();
+        m_program.showMessage(caption, text, icon);
+    }
+    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons, MessageIcon icon) override
+    {
+        m_line.clear();
+        return m_program.ask(caption, text, buttons, icon);
+    }
+    std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override
+    {
+        m_line.clear();
+        return m_program.askCredentials(prompt);
+    }
+
+    CountdownLine& line() { return m_line; }
+
+private:
+    Prompter& m_program;
+    CountdownLine m_line;
+};
+
+// Runs the event loop until the session's window ends; with a count-down, the line shows what
+// is left of it and the answers so far, and is cleared at the end.
 template <typename Session>
-void waitForWindowEnd(Session& session)
+void waitForWindowEnd(Session& session, CountdownLine* countdown, std::function<int()> answers)
 {
     QEventLoop loop;
     QObject::connect(&session, &Session::probingChanged, &loop, [&loop](bool probing) {
         if (!probing)
             loop.quit();
     });
-    if (session.isProbing())
-        loop.exec();
+    if (!session.isProbing())
+        return;
+    QTimer tick;
+    if (countdown) {
+        const auto update = [&] { countdown->show(session.remainingMs(), answers()); };
+        QObject::connect(&tick, &QTimer::timeout, &loop, update);
+        tick.start(kCountdownTickMs);
+        update();
+    }
+    loop.exec();
+    if (countdown)
+        countdown->clear();
 }
 
 void printDeviceLine(std::ostream& out, DeviceRow row, const DeviceRowSink& table)
@@ -32,27 +109,23 @@ void printDeviceLine(std::ostream& out, DeviceRow row, const DeviceRowSink& tabl
     out << '\n';
 }
 
-DeviceRow quickConnectRow(const QuickConnectFields& fields, const std::string& address)
-{
-    DeviceRow row;
-    row.setField(ColName, deviceTableName(fields.name));
-    row.setField(ColIp, address);
-    row.setField(ColMac, fields.mac);
-    row.setField(ColProductId, fields.productId);
-    row.setField(ColFirmware, fields.version);
-    row.setField(ColProtocol, fields.protocolVersion);
-    row.setField(ColSearchType, std::string(kSearchQuick));
-    return row;
-}
-
 }  // namespace
+
+std::string probeCountdownText(int remainingMs, int answers)
+{
+    const int tenths = (std::max(remainingMs, 0) + 99) / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s left, " + std::to_string(answers) +
+           (answers == 1 ? " answer" : " answers");
+}
 
 int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add)
 {
-    ProbeSession session(context.prompter, context.probeRunning, context.timings);
+    CountdownPrompter prompter(context.prompter, context.err);
+    ProbeSession session(prompter, context.probeRunning, context.timings);
     context.err << "Probing...\n";
     session.start();
-    waitForWindowEnd(session);
+    waitForWindowEnd(session, context.countdown ? &prompter.line() : nullptr,
+                     [&session] { return static_cast<int>(session.rows().size()); });
     context.err << session.statusText() << '\n';
     for (const DeviceRow& row : session.rows())
         printDeviceLine(context.out, row, table);
@@ -73,10 +146,12 @@ int runQuickCommand(DiscoveryCommandContext& context, DeviceRowSink& table, cons
         context.err << "not an IPv4 address: " << address << '\n';
         return 2;
     }
-    QuickConnectSession session(context.prompter, context.probeRunning, context.timings);
+    CountdownPrompter prompter(context.prompter, context.err);
+    QuickConnectSession session(prompter, context.probeRunning, context.timings);
     session.start(*octets);
     context.err << session.statusText() << '\n';
-    waitForWindowEnd(session);
+    // The window ends at the first answer: none has come while it is open.
+    waitForWindowEnd(session, context.countdown ? &prompter.line() : nullptr, [] { return 0; });
     context.err << session.statusText() << '\n';
     if (session.failed())
         return 1;

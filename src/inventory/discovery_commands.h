@@ -17,7 +17,12 @@ struct DiscoveryCommandContext {
     std::ostream& out;  // device lines
     std::ostream& err;  // the dialogs' status lines
     ProbeTimings timings;
+    // Shows a count-down line while the window is open (stderr is a terminal).
+    bool countdown = false;
 };
+
+// The count-down line: "4.3 s left, 2 answers" (tenths rounded up, so it reads 0.0 only at the end).
+std::string probeCountdownText(int remainingMs, int answers);
 
 // `quenda probe [--add]`: one broadcast probe and its window; one tab-separated line per device
 // (device-table columns 0 to 8, status "STATUS_EMPTY_ID" for a device not yet in the table);

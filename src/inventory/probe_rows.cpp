@@ -50,11 +50,6 @@ AddOutcome addProbedRows(DeviceRowSink& table, std::span<const DeviceRow> rows)
     return outcome;
 }
 
-std::string deviceTableName(const std::string& reportedName)
-{
-    return reportedName.empty() ? reportedName : probeListName(reportedName);
-}
-
 std::string devicesAddedText(int count)
 {
     return plural(count, "added");
@@ -76,27 +71,32 @@ QuickConnectFields quickConnectFields(const ProbeAnswer& answer)
             answer.protocolVersionText()};
 }
 
+DeviceRow quickConnectRow(const QuickConnectFields& fields, const std::string& address)
+{
+    DeviceRow row;
+    row.setField(ColName, fields.name);
+    row.setField(ColIp, address);
+    row.setField(ColMac, fields.mac);
+    row.setField(ColProductId, fields.productId);
+    row.setField(ColFirmware, fields.version);
+    row.setField(ColProtocol, fields.protocolVersion);
+    row.setField(ColSearchType, std::string(kSearchQuick));
+    return row;
+}
+
 QuickAddResult addQuickConnectDevice(DeviceRowSink& table, const QuickConnectFields& fields,
                                      const std::string& address)
 {
     if (fields.anyEmpty())
         return QuickAddResult::Nothing;
-    const std::string name = deviceTableName(fields.name);
     const int known = table.findByMac(fields.mac);
     if (known < 0) {
-        DeviceRow row;
-        row.setField(ColName, name);
-        row.setField(ColIp, address);
-        row.setField(ColMac, fields.mac);
-        row.setField(ColProductId, fields.productId);
-        row.setField(ColFirmware, fields.version);
-        row.setField(ColProtocol, fields.protocolVersion);
-        row.setField(ColSearchType, std::string(kSearchQuick));
+        DeviceRow row = quickConnectRow(fields, address);
         row.setField(ColStatus, std::string(kStatusEmptyId));
         return table.appendRow(std::move(row)) < 0 ? QuickAddResult::TableFull : QuickAddResult::Added;
     }
-    if (table.field(known, ColName) != name)
-        table.setField(known, ColName, name);
+    if (table.field(known, ColName) != fields.name)
+        table.setField(known, ColName, fields.name);
     if (table.field(known, ColIp) == address)
         return QuickAddResult::AlreadyExists;
     table.setField(known, ColIp, address);

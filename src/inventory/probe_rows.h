@@ -52,13 +52,13 @@ enum class QuickAddResult {
     AlreadyExists,  // known device at the same address
     TableFull,
 };
-// A reported name as the device table keeps it: every white-space character becomes "_" so that
-// the device list file holds it as one token (an empty name stays empty).
-std::string deviceTableName(const std::string& reportedName);
+// The device-table row of what Quick Connect shows: the name as reported (blanks kept; only
+// the device list file writes them as "_"), the probed address, search type "Quick", port
+// count and status empty.
+DeviceRow quickConnectRow(const QuickConnectFields& fields, const std::string& address);
 
-// Adds the device Quick Connect shows: search type "Quick", port count empty. A known MAC
-// takes the new name; it counts as added when its address changed. Blanks in the name become
-// "_" so that the device list file can hold it as one token.
+// Adds the device Quick Connect shows as quickConnectRow with "STATUS_EMPTY_ID". A known MAC
+// takes the new name; it counts as added when its address changed.
 QuickAddResult addQuickConnectDevice(DeviceRowSink& table, const QuickConnectFields& fields,
                                      const std::string& address);
 

@@ -1,27 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/device_row.h"
 #include "inventory/device_row_sink.h"
-#include "protocol/management_socket.h"
+#include "inventory/probe_exchange.h"
 
 namespace quenda {
 
 class Prompter;
-
-// Sets or clears the request engine's probe-running state (the monitor waits while it is set).
-using ProbeRunningHook = std::function<void(bool running)>;
-
-struct ProbeTimings {
-    int windowMs = 5000;
-    quint16 devicePort = 2002;
-};
 
 // The Probe dialog's work without its widgets: one broadcast probe, a 5-s window in which the
 // buttons are disabled, one row per MAC (the first answer wins; later answers are still
@@ -38,10 +28,10 @@ public:
 
     // Empties the list, sends the probe request to 255.255.255.255 and opens the window.
     void start();
-    bool isProbing() const { return m_probing; }
+    bool isProbing() const { return m_exchange.isProbing(); }
     // Milliseconds left in the window (0 when not probing).
-    int remainingMs() const;
-    int windowMs() const { return m_timings.windowMs; }
+    int remainingMs() const { return m_exchange.remainingMs(); }
+    int windowMs() const { return m_exchange.windowMs(); }
 
     const std::vector<DeviceRow>& rows() const { return m_rows; }
     bool isChecked(int row) const;
@@ -51,12 +41,12 @@ public:
     // Adds the ticked rows (list order) to the device table and sets the status line.
     void addChecked(DeviceRowSink& table);
 
-    const std::string& statusText() const { return m_status; }
-    bool failed() const { return m_failed; }
+    const std::string& statusText() const { return m_exchange.statusText(); }
+    bool failed() const { return m_exchange.failed(); }
 
     // Handles one datagram as if it had arrived on the session's socket.
     void handleDatagram(const QByteArray& datagram, const QString& sender);
-    quint16 localPort() const { return m_socket.localPort(); }
+    quint16 localPort() const { return m_exchange.localPort(); }
 
 signals:
     void rowAppended(int row);
@@ -67,20 +57,11 @@ signals:
 
 private:
     void finishWindow();
-    void setStatus(std::string text, bool failed);
-    void setProbeRunning(bool running);
 
     Prompter& m_prompter;
-    ProbeRunningHook m_probeRunning;
-    ProbeTimings m_timings;
-    ManagementSocket m_socket;
-    QTimer m_window;
+    ProbeExchange m_exchange;
     std::vector<DeviceRow> m_rows;
     std::vector<bool> m_checked;
-    std::string m_status;
-    bool m_failed = false;
-    bool m_probing = false;
-    bool m_runningSet = false;
 };
 
 }  // namespace quenda

@@ -1,58 +1,40 @@
 #include "inventory/quick_connect_session.h"
 
-#include <algorithm>
-
 #include "common/prompter.h"
 #include "inventory/device_list.h"
-#include "protocol/message_format.h"
-#include "protocol/probe_response.h"
 
 namespace quenda {
 
 QuickConnectSession::QuickConnectSession(Prompter& prompter, ProbeRunningHook probeRunning, ProbeTimings timings,
                                          QObject* parent)
-    : QObject(parent), m_prompter(prompter), m_probeRunning(std::move(probeRunning)), m_timings(timings)
+    : QObject(parent), m_prompter(prompter), m_exchange(prompter, std::move(probeRunning), timings)
 {
-    m_window.setSingleShot(true);
-    connect(&m_window, &QTimer::timeout, this,
+    m_exchange.setStatus("Probe a device with IP address : ", false);
+    connect(&m_exchange, &ProbeExchange::windowExpired, this,
             [this] { finishProbe("Failed in probing with IP address. : ", true); });
-    connect(&m_socket, &ManagementSocket::datagramReceived, this,
-            [this](const QByteArray& datagram, const QHostAddress&) { handleDatagram(datagram); });
+    connect(&m_exchange, &ProbeExchange::datagramReceived, this,
+            [this](const QByteArray& datagram) { handleDatagram(datagram); });
+    connect(&m_exchange, &ProbeExchange::probingChanged, this, &QuickConnectSession::probingChanged);
+    connect(&m_exchange, &ProbeExchange::statusChanged, this, &QuickConnectSession::statusChanged);
 }
 
-QuickConnectSession::~QuickConnectSession()
-{
-    setProbeRunning(false);
-}
+QuickConnectSession::~QuickConnectSession() = default;
 
 void QuickConnectSession::start(const std::array<uint8_t, 4>& octets)
 {
-    setProbeRunning(true);
-    setStatus("Probing...", false);
+    m_exchange.setStatus("Probing...", false);
     m_fields.clear();
     emit fieldsChanged();
     m_address = ipv4Text(octets);
-    m_socket.sendDatagram(kProbeRequest, QHostAddress(QString::fromStdString(m_address)), m_timings.devicePort);
-    m_window.start(m_timings.windowMs);
-    m_probing = true;
-    emit probingChanged(true);
-}
-
-int QuickConnectSession::remainingMs() const
-{
-    // A coarse timer may report a little more than its interval.
-    return m_probing ? std::clamp(m_window.remainingTime(), 0, m_timings.windowMs) : 0;
+    m_exchange.send(QHostAddress(QString::fromStdString(m_address)));
 }
 
 void QuickConnectSession::handleDatagram(const QByteArray& datagram)
 {
-    const auto result = parseProbeResponse(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(datagram.constData()), static_cast<size_t>(datagram.size())));
-    if (result.status != ProbeParseStatus::Ok)
+    const auto answer = m_exchange.answerIn(datagram);
+    if (!answer)
         return;
-    if (!result.answer.checksumMatches())
-        m_prompter.showMessage("Error", "Checksum Error!", MessageIcon::None);
-    m_fields = quickConnectFields(result.answer);
+    m_fields = quickConnectFields(*answer);
     emit fieldsChanged();
     m_addressLabel = "IP Address";
     finishProbe("Succeeded in probing with IP address : ", false);
@@ -63,7 +45,7 @@ QuickAddResult QuickConnectSession::add(DeviceRowSink& table)
     const QuickConnectFields fields = m_fields;
     m_fields.clear();
     emit fieldsChanged();
-    if (m_failed)
+    if (m_exchange.failed())
         return QuickAddResult::Nothing;
     const QuickAddResult result = addQuickConnectDevice(table, fields, m_address);
     switch (result) {
@@ -71,10 +53,10 @@ QuickAddResult QuickConnectSession::add(DeviceRowSink& table)
     case QuickAddResult::AddressUpdated:
         m_addressLabel = "Enter new IP Address";
         emit addressFieldCleared();
-        setStatus("Device added successfully : " + m_address, false);
+        m_exchange.setStatus("Device added successfully : " + m_address, false);
         break;
     case QuickAddResult::AlreadyExists:
-        setStatus("Device already exist : ", true);
+        m_exchange.setStatus("Device already exist : ", true);
         break;
     case QuickAddResult::TableFull:
         m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
@@ -87,28 +69,8 @@ QuickAddResult QuickConnectSession::add(DeviceRowSink& table)
 
 void QuickConnectSession::finishProbe(std::string status, bool failed)
 {
-    setProbeRunning(false);
-    m_window.stop();
-    m_probing = false;
     m_hasProbed = true;
-    setStatus(std::move(status), failed);
-    emit probingChanged(false);
-}
-
-void QuickConnectSession::setStatus(std::string text, bool failed)
-{
-    m_status = std::move(text);
-    m_failed = failed;
-    emit statusChanged();
-}
-
-void QuickConnectSession::setProbeRunning(bool running)
-{
-    if (m_runningSet == running)
-        return;
-    m_runningSet = running;
-    if (m_probeRunning)
-        m_probeRunning(running);
+    m_exchange.finish(std::move(status), failed);
 }
 
 }  // namespace quenda

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "inventory/device_row_sink.h"
+#include "inventory/probe_exchange.h"
 #include "inventory/probe_rows.h"
-#include "inventory/probe_session.h"
-#include "protocol/management_socket.h"
 
 namespace quenda {
 
@@ -29,8 +27,8 @@ public:
 
     // Probes the address given by the four octets of the address field.
     void start(const std::array<uint8_t, 4>& octets);
-    bool isProbing() const { return m_probing; }
-    int remainingMs() const;
+    bool isProbing() const { return m_exchange.isProbing(); }
+    int remainingMs() const { return m_exchange.remainingMs(); }
     // "Add" is offered once the first probe has ended.
     bool hasProbed() const { return m_hasProbed; }
 
@@ -39,8 +37,8 @@ public:
 
     const QuickConnectFields& fields() const { return m_fields; }
     const std::string& probedAddress() const { return m_address; }
-    const std::string& statusText() const { return m_status; }
-    bool failed() const { return m_failed; }
+    const std::string& statusText() const { return m_exchange.statusText(); }
+    bool failed() const { return m_exchange.failed(); }
     // "IP Address", or "Enter new IP Address" after a device was added.
     const std::string& addressLabel() const { return m_addressLabel; }
 
@@ -55,22 +53,13 @@ signals:
 
 private:
     void finishProbe(std::string status, bool failed);
-    void setStatus(std::string text, bool failed);
-    void setProbeRunning(bool running);
 
     Prompter& m_prompter;
-    ProbeRunningHook m_probeRunning;
-    ProbeTimings m_timings;
-    ManagementSocket m_socket;
-    QTimer m_window;
+    ProbeExchange m_exchange;
     QuickConnectFields m_fields;
     std::string m_address;
-    std::string m_status = "Probe a device with IP address : ";
     std::string m_addressLabel = "IP Address";
-    bool m_failed = false;
-    bool m_probing = false;
     bool m_hasProbed = false;
-    bool m_runningSet = false;
 };
 
 }  // namespace quenda

@@ -65,7 +65,7 @@ CFVDeviceList* installDeviceList(CMainFrame& frame, Console& console)
                      &CMainFrame::configurationRefreshRequested);
     QObject::connect(&list, &DeviceList::monitorPortSelectionReset, &console,
                      [&console] { console.setMonitorPortSelected(false); });
-    console.addShutdownStep([&list] { list.writeDeviceList(); });
+    console.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
     return pane;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QUdpSocket>
 
@@ -32,6 +33,8 @@ protected:
     void runWindow()
     {
         QSignalSpy finished(&m_session, &ProbeSession::probingChanged);
+        QElapsedTimer open;
+        open.start();
         m_session.start();
         EXPECT_TRUE(m_session.isProbing());
         EXPECT_GT(m_session.remainingMs(), 0);
@@ -40,6 +43,8 @@ protected:
             ASSERT_TRUE(finished.wait(kWindowMs + 5000));
         }
         EXPECT_FALSE(m_session.isProbing());
+        // The window is never cut short (a coarse timer may fire up to 5 % early).
+        EXPECT_GE(open.elapsed(), kWindowMs);
     }
 
     test::RecordingPrompter m_prompter;
@@ -129,6 +134,12 @@ TEST_F(ProbeSessionTest, NoAnswerIsReportedAndLateAnswersAreStillListed)
     EXPECT_EQ(m_session.rows().at(0),
               rowOf({"late", "127.0.4.7", "00:90:e8:00:00:07", "01", "1.0", "1", "4", "probe", ""}));
     EXPECT_TRUE(m_prompter.messages().empty());
+}
+
+TEST_F(ProbeSessionTest, EveryWindowLastsItsFullPeriod)
+{
+    for (int i = 0; i < 3; ++i)
+        runWindow();
 }
 
 TEST_F(ProbeSessionTest, DatagramsThatAreNotAnswersAreIgnored)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "discovery_fleet.h"
@@ -64,7 +65,7 @@ TEST_F(QuickConnectTest, AddsRefusesAndUpdatesAMovedDevice)
     EXPECT_EQ(cleared.count(), 1);
     EXPECT_TRUE(m_session.fields().name.empty());
     ASSERT_EQ(m_table.rows.size(), 1u);
-    EXPECT_EQ(m_table.rows[0].fields, (std::array<std::string, 9>{"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2",
+    EXPECT_EQ(m_table.rows[0].fields, (std::array<std::string, 9>{"Lab Rack 1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2",
                                                                   "1", "", "Quick", "STATUS_EMPTY_ID"}));
 
     probe({127, 0, 4, 1});
@@ -86,7 +87,11 @@ TEST_F(QuickConnectTest, AddsRefusesAndUpdatesAMovedDevice)
 
 TEST_F(QuickConnectTest, NoAnswerEmptyNameAndWrongChecksum)
 {
+    QElapsedTimer open;
+    open.start();
     probe({127, 0, 4, 9});
+    // The window is never cut short (a coarse timer may fire up to 5 % early).
+    EXPECT_GE(open.elapsed(), kWindowMs);
     EXPECT_EQ(m_session.statusText(), "Failed in probing with IP address. : ");
     EXPECT_TRUE(m_session.failed());
     EXPECT_EQ(m_session.add(m_table), QuickAddResult::Nothing);

@@ -24,7 +24,7 @@ TEST_F(CredentialsCheck, StoredEntryFillsTheSlotWithoutAsking)
     EXPECT_EQ(slot.mac, "00:01:02:0A:0B:01");
     EXPECT_EQ(slot.user, "admin");
     EXPECT_EQ(slot.password, "pass word");
-    EXPECT_EQ(table().field(1, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(table().field(1, ColStatus), "STATUS_CORRECT_ID");
 }
 
 TEST_F(CredentialsCheck, TypedCredentialsOfANewDeviceWaitForTheDeviceToAcceptThem)
@@ -42,7 +42,7 @@ TEST_F(CredentialsCheck, TypedCredentialsOfANewDeviceWaitForTheDeviceToAcceptThe
     EXPECT_EQ(slot.mac, "00:01:02:0A:0B:01");
     EXPECT_EQ(slot.user, "admin");
     EXPECT_EQ(slot.password, "secret");
-    EXPECT_EQ(table().field(1, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(table().field(1, ColStatus), "STATUS_CORRECT_ID");
     EXPECT_EQ(pwdFile(), before);
 
     // When the device accepts them, response handling appends them.
@@ -80,7 +80,7 @@ TEST_F(CredentialsCheck, CancelLeavesTheRowEmptyTheStoreUnchangedAndTheConsoleId
     m_console.setBusy(true);
 
     EXPECT_EQ(list().checkCredentials(), 0);
-    EXPECT_EQ(table().field(1, ColStatus), kStatusEmptyId);
+    EXPECT_EQ(table().field(1, ColStatus), "STATUS_EMPTY_ID");
     EXPECT_EQ(pwdFile(), before);
     EXPECT_FALSE(m_console.isBusy());
     EXPECT_TRUE(m_console.credentialSlots().first().user.empty());

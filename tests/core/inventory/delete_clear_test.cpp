@@ -61,7 +61,7 @@ TEST_F(DeleteAndClear, DeletingTheMiddleRowSelectsTheRowThatMovedIntoItsPlace)
     list().deleteSelected();
     EXPECT_EQ(names(), (std::vector<std::string>{"dev0", "dev2"}));
     EXPECT_EQ(table().selectedRow(), 1);
-    EXPECT_EQ(table().field(1, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(table().field(1, ColStatus), "STATUS_CORRECT_ID");
 }
 
 TEST_F(DeleteAndClear, DeleteRemovesTheCredentialsAndFilesOfExactlyThatDevice)
@@ -149,7 +149,7 @@ TEST_F(DeleteAndClear, ClearEmptiesTheStoreTheSlotAndEveryStatus)
     EXPECT_TRUE(m_console.credentialSlots().first().mac.empty());
     EXPECT_TRUE(m_console.credentialSlots().first().password.empty());
     for (int row = 0; row < table().count(); ++row)
-        EXPECT_EQ(table().field(row, ColStatus), kStatusEmptyId);
+        EXPECT_EQ(table().field(row, ColStatus), "STATUS_EMPTY_ID");
     EXPECT_EQ(valuesCleared.count(), 1);
 }
 

@@ -32,7 +32,7 @@ TEST_F(DeviceListFile, WritesStatusFromTheStoreAndReadsItBack)
     Console second(WorkingDirectory(dir.path()), prompter);
     second.deviceList().readDeviceList();
     ASSERT_EQ(second.devices().count(), 3);
-    EXPECT_EQ(second.devices().field(0, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(second.devices().field(0, ColStatus), "STATUS_CORRECT_ID");
     EXPECT_EQ(second.devices().field(0, ColPortCount), "4");
     EXPECT_EQ(second.devices().rows()[2], table().rows()[2]);
     EXPECT_FALSE(second.devices().isModified());
@@ -49,6 +49,43 @@ TEST_F(DeviceListFile, ClearedCredentialsAreWrittenAsEmptyWhateverTheRowShowed)
     EXPECT_EQ(m_dir.read("Registration.txt"), "dev0 10.0.0.0 00:01:02:0a:0b:00 01 1.0 2 probe STATUS_EMPTY_ID\n");
 }
 
+// At exit the file is written only when the table changed what it holds. The file is removed
+// after reading, so any write shows.
+TEST_F(DeviceListFile, ExitWritesTheFileOnlyWhenTheTableChangedIt)
+{
+    m_dir.write("Registration.txt", "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n"
+                                    "Lab_Rack_1 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
+    list().readDeviceList();
+    std::filesystem::remove(m_dir.file("Registration.txt"));
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_FALSE(m_dir.exists("Registration.txt")) << "nothing changed";
+
+    // Statuses shown only in the table, and a name whose blanks the file writes as "_".
+    table().setField(0, ColStatus, "STATUS_GET_SUCCESS");
+    table().setField(1, ColName, "Lab Rack 1");
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_FALSE(m_dir.exists("Registration.txt")) << "the file would read the same";
+
+    table().setField(0, ColIp, "10.0.0.7");
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_EQ(m_dir.read("Registration.txt"),
+              "alpha 10.0.0.7 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n"
+              "Lab_Rack_1 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
+    EXPECT_FALSE(table().isModified());
+
+    std::filesystem::remove(m_dir.file("Registration.txt"));
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_FALSE(m_dir.exists("Registration.txt")) << "nothing changed since the last write";
+
+    // Stored credentials change the status written.
+    storeCredentials({{"00:01:02:0A:0B:02", "u", "p"}});
+    table().setField(1, ColStatus, "STATUS_CORRECT_ID");
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_EQ(m_dir.read("Registration.txt"),
+              "alpha 10.0.0.7 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n"
+              "Lab_Rack_1 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_CORRECT_ID\n");
+}
+
 TEST_F(DeviceListFile, AFileThatCannotBeWrittenIsReported)
 {
     addDevices(1);
@@ -56,7 +93,7 @@ TEST_F(DeviceListFile, AFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(list().writeDeviceList());
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].caption, "Error");
-    EXPECT_EQ(m_prompter.messages()[0].text, DeviceList::kWriteFailedText);
+    EXPECT_EQ(m_prompter.messages()[0].text, "Fail to write Registration.txt! The device list is not saved.");
 }
 
 TEST_F(DeviceListFile, DevicesBeyondTheTablesCapacityStayInTheFile)
@@ -69,7 +106,7 @@ TEST_F(DeviceListFile, DevicesBeyondTheTablesCapacityStayInTheFile)
     EXPECT_EQ(table().count(), 700);
     EXPECT_EQ(list().addDevice(device("new", "10.0.0.2", "00:01:02:0a:0b:0c")), -1);
     ASSERT_EQ(m_prompter.messages().size(), 1u);
-    EXPECT_EQ(m_prompter.messages()[0].text, DeviceList::kTableFullText);
+    EXPECT_EQ(m_prompter.messages()[0].text, "The device list is full (700 devices). Delete a device before adding another one.");
 
     table().removeDevice(0);
     ASSERT_TRUE(list().writeDeviceList());

@@ -60,7 +60,7 @@ TEST(DeviceTable, FieldsOutsideTheTableReadEmptyAndIgnoreWrites)
     EXPECT_EQ(changed.count(), 0);
     table.setField(0, ColStatus, std::string(kStatusCorrectId));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(table.field(0, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(table.field(0, ColStatus), "STATUS_CORRECT_ID");
 }
 
 TEST(DeviceTable, RemovingRowsKeepsTheSelectionOnItsDevice)

@@ -27,7 +27,7 @@ TEST_F(SelectionFlow, SelectingARowChecksCredentialsRefreshesAndRefillsThePortFi
 
     list().select(0);
     EXPECT_EQ(table().selectedRow(), 0);
-    EXPECT_EQ(table().field(0, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(table().field(0, ColStatus), "STATUS_CORRECT_ID");
     EXPECT_EQ(m_console.credentialSlots().first().mac, "00:01:02:0A:0B:01");
     EXPECT_EQ(refresh.count(), 1);
     ASSERT_EQ(changed.count(), 1);
@@ -79,7 +79,7 @@ TEST_F(SelectionFlow, ACancelledPromptLetsTheSameClickAskAgain)
     EXPECT_FALSE(list().isHandlingSelection());
     list().click(1);
     EXPECT_EQ(credentialPrompts().size(), 2u);
-    EXPECT_EQ(table().field(1, ColStatus), kStatusEmptyId);
+    EXPECT_EQ(table().field(1, ColStatus), "STATUS_EMPTY_ID");
 }
 
 TEST_F(SelectionFlow, SelectingTheSelectedRowAgainKeepsTheMonitorRunning)

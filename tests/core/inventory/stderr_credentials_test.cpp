@@ -71,5 +71,63 @@ TEST(StderrCredentials, EndOfInputCancels)
     EXPECT_FALSE(run.result);
 }
 
+struct QuestionRun {
+    Answer answer;
+    std::string err;
+};
+
+QuestionRun askQuestion(PromptAnswers answers, const std::string& text, QuestionButtons buttons, bool interactive,
+                        const std::string& typed = "")
+{
+    std::ostringstream err;
+    std::istringstream in(typed);
+    StderrPrompter prompter(std::move(answers), err, in, interactive);
+    const Answer answer = prompter.ask("Confirm", text, buttons, MessageIcon::Question);
+    return {answer, err.str()};
+}
+
+// Without a terminal a question is answered Cancel/No, and the program says which option
+// would have answered it.
+TEST(StderrQuestions, WithoutATerminalTheAnswerIsNegativeAndTheOptionNamed)
+{
+    const std::string reboot = "Parameter values updated !\nDo you want to reboot device(s) now?";
+    struct Case {
+        const char* what;
+        PromptAnswers answers;
+        std::string text;
+        QuestionButtons buttons;
+        Answer answer;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"plain question", {}, "Reboot now?", QuestionButtons::OkCancel, Answer::Cancel,
+         "[Confirm] Reboot now?\nquenda: no terminal: use --yes\n"},
+        {"yes/no question", {}, "Delete?", QuestionButtons::YesNo, Answer::No,
+         "[Confirm] Delete?\nquenda: no terminal: use --yes\n"},
+        {"reboot after set", {}, reboot, QuestionButtons::YesNo, Answer::No,
+         "[Confirm] " + reboot + "\nquenda: no terminal: use --reboot\n"},
+        {"--yes does not answer the reboot question", {true, false, {}}, reboot, QuestionButtons::YesNo, Answer::No,
+         "[Confirm] " + reboot + "\nquenda: no terminal: use --reboot\n"},
+        {"--yes", {true, false, {}}, "Reboot now?", QuestionButtons::OkCancel, Answer::Ok,
+         "[Confirm] Reboot now?\n"},
+        {"--reboot", {false, true, {}}, reboot, QuestionButtons::YesNo, Answer::Yes, "[Confirm] " + reboot + "\n"},
+    };
+    for (const Case& c : cases) {
+        const QuestionRun run = askQuestion(c.answers, c.text, c.buttons, false);
+        EXPECT_EQ(run.answer, c.answer) << c.what;
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
+}
+
+TEST(StderrQuestions, OnATerminalTheQuestionIsAsked)
+{
+    const QuestionRun yes = askQuestion({}, "Reboot now?", QuestionButtons::OkCancel, true, "ok\n");
+    EXPECT_EQ(yes.answer, Answer::Ok);
+    EXPECT_EQ(yes.err, "[Confirm] Reboot now?\n[ok/Cancel] ");
+    const QuestionRun no = askQuestion({}, "Delete?", QuestionButtons::YesNo, true, "n\n");
+    EXPECT_EQ(no.answer, Answer::No);
+    EXPECT_EQ(no.err, "[Confirm] Delete?\n[y/N] ");
+}
+
 }  // namespace
 }  // namespace quenda

@@ -31,4 +31,34 @@ TEST(CliUsage, HelpAndUsageErrors)
     }
 }
 
+// Each command explains itself: its usage line and what it does, on stdout, exit 0, whatever
+// else is on the command line.
+TEST(CliUsage, EachCommandHasItsOwnHelp)
+{
+    struct Case {
+        QStringList arguments;
+        const char* usage;
+    };
+    const Case cases[] = {
+        {{"probe", "--help"}, "usage: quenda [--dir DIR] probe [--add]\n\nbroadcast probe, 5-s window;"},
+        {{"quick", "-h"}, "usage: quenda [--dir DIR] quick IP [--add]\n\nprobe one address;"},
+        {{"list", "--help"}, "usage: quenda [--dir DIR] list\n\nthe device table:"},
+        {{"get", "00:90:e8:00:00:01", "--help"},
+         "usage: quenda [--dir DIR] get DEVICE [--class N [--port P]] [--user U --password P]\n\nread the device's"},
+        {{"set", "--help"}, "usage: quenda [--dir DIR] set DEVICE ID=VALUE... [--user U --password P] [--yes] "
+                            "[--reboot]\n\nchange parameters"},
+        {{"reboot", "--help"}, "usage: quenda [--dir DIR] reboot DEVICE [--yes]\n\nreboot the device"},
+        {{"save", "--help"}, "usage: quenda [--dir DIR] save DEVICE FILE\n\nsave the device's configuration"},
+        {{"--dir", "/nonexistent-folder", "load", "--help"},
+         "usage: quenda [--dir DIR] load DEVICE FILE [--yes] [--reboot]\n\nload a .CNF file"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult run = runProgram("quenda", c.arguments);
+        EXPECT_EQ(run.status, 0) << c.usage;
+        EXPECT_TRUE(run.out.startsWith(c.usage)) << run.out.toStdString();
+        EXPECT_EQ(run.out.count('\n'), 3) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
 }  // namespace

@@ -1,6 +1,16 @@
 // quenda probe and quenda quick against the virtual fleet, inside a network namespace.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
 #include "discovery_fleet.h"
 #include "support/devsim_process.h"
 #include "support/program_runner.h"
@@ -65,7 +75,8 @@ TEST_F(DiscoveryPrograms, QuickAddsRefusesAndUpdatesAMovedDevice)
     startFleet();
     auto run = quenda({"quick", "127.0.4.1", "--add"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.toStdString(), "Lab_Rack_1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tQuick\tSTATUS_EMPTY_ID\n");
+    // The device line shows the name as reported; the device list file writes its blanks as "_".
+    EXPECT_EQ(run.out.toStdString(), "Lab Rack 1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tQuick\tSTATUS_EMPTY_ID\n");
     EXPECT_EQ(run.err.toStdString(),
               "Probing...\nSucceeded in probing with IP address : \nDevice added successfully : 127.0.4.1\n");
     EXPECT_EQ(m_dir.read("Registration.txt"), "Lab_Rack_1 127.0.4.1 00:90:e8:00:00:01 07 1.2 1 Quick STATUS_EMPTY_ID\n");
@@ -87,6 +98,39 @@ TEST_F(DiscoveryPrograms, QuickAddsRefusesAndUpdatesAMovedDevice)
     run = quenda({"quick", "127.0.4.300"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.indexOf("not an IPv4 address: 127.0.4.300"), -1);
+    EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
+}
+
+// Standard error on a terminal (a pseudo-terminal in raw mode, so that the bytes arrive as
+// written): the window counts down on a line of its own, which is cleared for every message
+// box and at the end; standard output keeps its device lines.
+TEST_F(DiscoveryPrograms, OnATerminalProbeCountsDownOnStderr)
+{
+    startFleet();
+    int terminal = -1;
+    int errSide = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    ASSERT_EQ(openpty(&terminal, &errSide, nullptr, &raw, nullptr), 0);
+    QProcess process;
+    process.setChildProcessModifier([errSide] { ::dup2(errSide, STDERR_FILENO); });
+    process.start(test::programPath("quenda"), {"--dir", QString::fromStdString(m_dir.path()), "probe"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ::close(errSide);
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<size_t>(n));
+    ::close(terminal);
+
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput().count('\n'), 4);
+    EXPECT_EQ(process.readAllStandardError(), "") << "nothing goes to the pipe QProcess gave it";
+    EXPECT_EQ(err.rfind("Probing...\n\r5.0 s left, 0 answers", 0), 0u) << err;
+    EXPECT_NE(err.find(" s left, 4 answers"), std::string::npos) << err;
+    EXPECT_TRUE(std::regex_search(err, std::regex("answers? *\r +\r\\[Error\\] Checksum Error!\n"))) << err;
+    EXPECT_TRUE(std::regex_search(err, std::regex("answers *\r +\r4 devices probed successfully : \n$"))) << err;
     EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
 }
 

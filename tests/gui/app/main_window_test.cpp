@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
 #include <QAction>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
@@ -20,6 +26,8 @@
 #include "app/gui/view_switcher.h"
 #include "app/window_state.h"
 #include "config/gui/configuration_view.h"
+#include "inventory/gui/device_list_pane.h"
+#include "inventory/gui/device_list_view.h"
 #include "monitor/gui/monitor_pane.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -309,17 +317,57 @@ TEST_F(MainWindowTest, AboutBoxTexts)
     EXPECT_EQ(button, "OK");
 }
 
+// Pixels in the rectangle that differ clearly from its most common colour (its background).
+int inkIn(const QImage& image, const QRect& rect)
+{
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    if (counts.empty())
+        return 0;
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    int ink = 0;
+    for (const auto& [rgb, count] : counts)
+        if (std::abs(QColor(rgb).lightness() - background.lightness()) > 60)
+            ink += count;
+    return ink;
+}
+
+QRect rectIn(const QWidget* window, const QWidget* widget, QRect local)
+{
+    return QRect(widget->mapTo(window, local.topLeft()), local.size());
+}
+
 TEST_F(MainWindowTest, RendersOffscreen)
 {
+    dir.write("Registration.txt", "Lab_Rack_1 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n");
     auto window = open();
     window->resize(1024, 700);
     window->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QImage image = window->grab().toImage();
-    EXPECT_EQ(image.size(), window->size());
+    ASSERT_EQ(image.size(), window->size());
     const QString target = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR");
     if (!target.isEmpty())
         image.save(target + "/main_window.png");
+
+    // The menu titles and the toolbar's buttons are drawn.
+    EXPECT_GT(inkIn(image, rectIn(window.get(), window->menuBar(), window->menuBar()->rect())), 50);
+    const auto* toolbar = window->findChild<QToolBar*>("MainToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_GT(inkIn(image, rectIn(window.get(), toolbar, toolbar->rect())), 50);
+
+    // The device list shows its one device: text in the first row, nothing in the second.
+    auto* pane = qobject_cast<CFVDeviceList*>(window->dock(Pane::DeviceList)->widget());
+    ASSERT_NE(pane, nullptr);
+    DeviceListView* view = pane->view();
+    const QRect firstRow = view->visualRect(view->model()->index(0, 0));
+    ASSERT_FALSE(firstRow.isEmpty());
+    EXPECT_GT(inkIn(image, rectIn(window.get(), view->viewport(), firstRow)), 20);
+    EXPECT_EQ(inkIn(image, rectIn(window.get(), view->viewport(), firstRow.translated(0, firstRow.height()))), 0);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ConfigurationFileCommandsTest, SaveWithoutSelectedDeviceAsksNoFile)
     EXPECT_EQ(m_chooser.asked, 0);
     ASSERT_EQ(m_prompter.entries().size(), 1u);
     EXPECT_EQ(m_prompter.entries()[0].caption, "");
-    EXPECT_EQ(m_prompter.entries()[0].text, ConfigurationFileCommands::kNoSelectedData);
+    EXPECT_EQ(m_prompter.entries()[0].text, "No Selected Data!!");
 }
 
 TEST_F(ConfigurationFileCommandsTest, CancelledDialogsDoNothing)
@@ -125,7 +125,7 @@ TEST_F(ConfigurationFileCommandsTest, SaveThenLoadRoundTripsAndTheWorkingDirecto
     m_chooser.path = m_dir.file("missing.CNF");
     EXPECT_FALSE(m_commands.load());
     ASSERT_EQ(m_prompter.entries().size(), 1u);
-    EXPECT_EQ(m_prompter.entries()[0].text, ConfigurationFileOperations::kFileOpenError);
+    EXPECT_EQ(m_prompter.entries()[0].text, "File Open Error");
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), m_dir.path()));
 }
 

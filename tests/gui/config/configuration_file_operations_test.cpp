@@ -99,7 +99,7 @@ TEST_F(ConfigurationFileOperationsTest, FilesOfAnotherProductOrVersionAreRefused
     for (const char* header : {"0 \t 91 \t 2.1 \n", "0 \t 90 \t 2.10 \n", "0 \t 90 \t 2.1.0 \n", "garbage", ""}) {
         SCOPED_TRACE(header);
         EXPECT_FALSE(m_operations.applySavedText(&device, std::string(header) + "[0]\t changed\n"));
-        expectOnlyMessage("Error", ConfigurationFileOperations::kMismatch);
+        expectOnlyMessage("Error", "Saved file not match. Wrong product id & version.");
         EXPECT_EQ(value(DeviceName), "dev");
         EXPECT_FALSE(m_list.isModified(DeviceName));
     }
@@ -109,10 +109,10 @@ TEST_F(ConfigurationFileOperationsTest, WithoutDeviceNothingIsWrittenOrApplied)
 {
     m_dir.write("in.CNF", "0 \t 90 \t 2.1 \n[0]\t changed\n");
     EXPECT_FALSE(m_operations.saveConfiguration(nullptr, 0, m_dir.file("out.CNF")));
-    expectOnlyMessage("Error", ConfigurationFileOperations::kNoSelectedDevice);
+    expectOnlyMessage("Error", "No Selected Device !!");
     EXPECT_FALSE(m_dir.exists("out.CNF"));
     EXPECT_FALSE(m_operations.loadConfiguration(nullptr, m_dir.file("in.CNF")));
-    expectOnlyMessage("Error", ConfigurationFileOperations::kNoSelectedDevice);
+    expectOnlyMessage("Error", "No Selected Device !!");
     EXPECT_EQ(value(DeviceName), "dev");
 }
 
@@ -120,9 +120,9 @@ TEST_F(ConfigurationFileOperationsTest, FilesThatCannotBeOpenedAreReported)
 {
     const DeviceRow device = this->device();
     EXPECT_FALSE(m_operations.saveConfiguration(&device, 0, m_dir.file("no/such/folder/out.CNF")));
-    expectOnlyMessage("", ConfigurationFileOperations::kFileOpenError);
+    expectOnlyMessage("", "File Open Error");
     EXPECT_FALSE(m_operations.loadConfiguration(&device, m_dir.file("missing.CNF")));
-    expectOnlyMessage("", ConfigurationFileOperations::kFileOpenError);
+    expectOnlyMessage("", "File Open Error");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -75,19 +76,23 @@ TEST_F(MainWindowDiscovery, ProbeCommandAddsTheFleetAndShutdownWritesIt)
               "bad 127.0.4.5 00:90:e8:00:00:05 93 2.0 1 probe STATUS_EMPTY_ID\n");
 }
 
-TEST_F(MainWindowDiscovery, QuickConnectCommandAddsOneDevice)
+TEST_F(MainWindowDiscovery, QuickConnectCommandAddsOneDeviceWithItsNameAsReported)
 {
     runDialog<QuickConnectDialog>(CommandId::QuickConnect, [](QuickConnectDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Quick Connect");
-        dialog.setAddress({127, 0, 4, 3});
+        dialog.setAddress({127, 0, 4, 1});
+        QSignalSpy ended(&dialog.session(), &QuickConnectSession::probingChanged);
         dialog.startButton()->click();
-        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.session().isProbing(); }, 10000));
+        ASSERT_TRUE(ended.wait(10000));
+        EXPECT_FALSE(dialog.session().isProbing());
         dialog.addButton()->click();
-        EXPECT_EQ(dialog.statusLabel()->text(), "Device added successfully : 127.0.4.3");
+        EXPECT_EQ(dialog.statusLabel()->text(), "Device added successfully : 127.0.4.1");
     });
     ASSERT_EQ(m_console.devices().count(), 1);
+    EXPECT_EQ(m_console.devices().field(0, ColName), "Lab Rack 1");
     EXPECT_EQ(m_console.devices().field(0, ColSearchType), "Quick");
     m_window->close();
+    EXPECT_EQ(m_dir.read("Registration.txt"), "Lab_Rack_1 127.0.4.1 00:90:e8:00:00:01 07 1.2 1 Quick STATUS_EMPTY_ID\n");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(DeviceListPaneTest, ClickingARowSelectsItAndChecksItsCredentials)
     QSignalSpy changed(&m_console.deviceList(), &DeviceList::selectionChanged);
     clickRow(2);
     EXPECT_EQ(m_console.devices().selectedRow(), 2);
-    EXPECT_EQ(m_console.devices().field(2, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(m_console.devices().field(2, ColStatus), "STATUS_CORRECT_ID");
     EXPECT_EQ(m_console.credentialSlots().first().mac, "00:01:02:0A:0B:03");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(m_prompter.entries().empty());
@@ -77,7 +77,7 @@ TEST_F(DeviceListPaneTest, ADeviceWithoutCredentialsIsAskedForOnce)
     clickRow(1);
     ASSERT_EQ(m_prompter.entries().size(), 1u);
     EXPECT_EQ(m_prompter.entries()[0].caption, "[two : 10.0.0.10] Enter Device Password");
-    EXPECT_EQ(m_console.devices().field(1, ColStatus), kStatusCorrectId);
+    EXPECT_EQ(m_console.devices().field(1, ColStatus), "STATUS_CORRECT_ID");
     EXPECT_EQ(m_console.credentialSlots().first().user, "admin");
 }
 

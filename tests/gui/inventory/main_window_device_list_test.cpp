@@ -5,6 +5,8 @@
 #include <QDockWidget>
 #include <QTest>
 
+#include <filesystem>
+
 #include "app/console.h"
 #include "app/gui/main_window.h"
 #include "config/gui/configuration_view.h"
@@ -100,7 +102,7 @@ TEST_F(MainWindowDeviceList, DeleteAndClearCommandsActOnTheTable)
     clickRow(0);
     m_window->action(CommandId::Clear)->trigger();
     EXPECT_EQ(m_dir.read("pwd.ini"), "");
-    EXPECT_EQ(m_console.devices().field(0, ColStatus), kStatusEmptyId);
+    EXPECT_EQ(m_console.devices().field(0, ColStatus), "STATUS_EMPTY_ID");
 
     m_window->action(CommandId::Delete)->trigger();
     ASSERT_EQ(m_console.devices().count(), 1);
@@ -113,12 +115,21 @@ TEST_F(MainWindowDeviceList, DeleteAndClearCommandsActOnTheTable)
     EXPECT_FALSE(m_window->action(CommandId::Delete)->isEnabled());
 }
 
-TEST_F(MainWindowDeviceList, ClosingTheWindowWritesTheDeviceList)
+TEST_F(MainWindowDeviceList, ClosingTheWindowLeavesAnUnchangedDeviceListAlone)
 {
+    // Removed after the window read it: a write at closing would bring it back.
+    std::filesystem::remove(m_dir.file("Registration.txt"));
+    m_window->close();
+    EXPECT_FALSE(m_dir.exists("Registration.txt"));
+}
+
+TEST_F(MainWindowDeviceList, ClosingTheWindowWritesAChangedDeviceList)
+{
+    m_console.devices().setField(1, ColIp, "10.0.0.11");
     m_window->close();
     EXPECT_EQ(m_dir.read("Registration.txt"),
               "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_CORRECT_ID\n"
-              "beta 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
+              "beta 10.0.0.11 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
 }
 
 }  // namespace

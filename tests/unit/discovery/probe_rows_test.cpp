@@ -74,7 +74,7 @@ TEST(QuickConnectAdd, AddsRefusesAndUpdatesAMovedDevice)
     QuickConnectFields fields = quickConnectFields(answer(7, 7, 1, "Lab Rack 1"));
     EXPECT_EQ(addQuickConnectDevice(table, fields, "10.0.0.5"), QuickAddResult::Added);
     ASSERT_EQ(table.rows.size(), 1u);
-    EXPECT_EQ(table.rows[0], rowOf({"Lab_Rack_1", "10.0.0.5", "00:90:e8:00:00:07", "07", "3.12", "1", "", "Quick",
+    EXPECT_EQ(table.rows[0], rowOf({"Lab Rack 1", "10.0.0.5", "00:90:e8:00:00:07", "07", "3.12", "1", "", "Quick",
                                     "STATUS_EMPTY_ID"}));
     EXPECT_EQ(addQuickConnectDevice(table, fields, "10.0.0.5"), QuickAddResult::AlreadyExists);
     fields.name = "renamed";

@@ -158,7 +158,7 @@ TEST_F(CredentialStoreTest, AFailedWriteIsReported)
     EXPECT_FALSE(store.clearFile());
     ASSERT_EQ(m_prompter.messages().size(), 2u);
     EXPECT_EQ(m_prompter.messages()[0].caption, "Error");
-    EXPECT_EQ(m_prompter.messages()[0].text, CredentialStore::kWriteFailedText);
+    EXPECT_EQ(m_prompter.messages()[0].text, "Fail to write pwd.ini! The passwords are not saved.");
 }
 
 TEST_F(CredentialStoreTest, ClearFileEmptiesTheFile)

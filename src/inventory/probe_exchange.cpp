@@ -1,0 +1,77 @@
+#include "inventory/probe_exchange.h"
+
+#include <algorithm>
+#include <span>
+
+#include "common/prompter.h"
+#include "protocol/message_format.h"
+
+namespace quenda {
+
+ProbeExchange::ProbeExchange(Prompter& prompter, ProbeRunningHook probeRunning, ProbeTimings timings, QObject* parent)
+    : QObject(parent), m_prompter(prompter), m_probeRunning(std::move(probeRunning)), m_timings(timings)
+{
+    m_window.setSingleShot(true);
+    m_window.setTimerType(Qt::PreciseTimer);
+    connect(&m_window, &QTimer::timeout, this, &ProbeExchange::windowExpired);
+    connect(&m_socket, &ManagementSocket::datagramReceived, this,
+            [this](const QByteArray& datagram, const QHostAddress& sender) { emit datagramReceived(datagram, sender.toString()); });
+}
+
+ProbeExchange::~ProbeExchange()
+{
+    setProbeRunning(false);
+}
+
+void ProbeExchange::send(const QHostAddress& destination)
+{
+    setProbeRunning(true);
+    m_socket.sendDatagram(kProbeRequest, destination, m_timings.devicePort);
+    m_window.start(m_timings.windowMs);
+    m_probing = true;
+    emit probingChanged(true);
+}
+
+void ProbeExchange::finish(std::string status, bool failed)
+{
+    setProbeRunning(false);
+    m_window.stop();
+    m_probing = false;
+    setStatus(std::move(status), failed);
+    emit probingChanged(false);
+}
+
+int ProbeExchange::remainingMs() const
+{
+    // remainingTime() rounds; never report more than the window.
+    return m_probing ? std::clamp(m_window.remainingTime(), 0, m_timings.windowMs) : 0;
+}
+
+std::optional<ProbeAnswer> ProbeExchange::answerIn(const QByteArray& datagram)
+{
+    const auto result = parseProbeResponse(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(datagram.constData()), static_cast<size_t>(datagram.size())));
+    if (result.status != ProbeParseStatus::Ok)
+        return std::nullopt;
+    if (!result.answer.checksumMatches())
+        m_prompter.showMessage("Error", "Checksum Error!", MessageIcon::None);
+    return result.answer;
+}
+
+void ProbeExchange::setStatus(std::string text, bool failed)
+{
+    m_status = std::move(text);
+    m_failed = failed;
+    emit statusChanged();
+}
+
+void ProbeExchange::setProbeRunning(bool running)
+{
+    if (m_runningSet == running)
+        return;
+    m_runningSet = running;
+    if (m_probeRunning)
+        m_probeRunning(running);
+}
+
+}  // namespace quenda

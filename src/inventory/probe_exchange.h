@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "protocol/management_socket.h"
+#include "protocol/probe_response.h"
+
+namespace quenda {
+
+class Prompter;
+
+// Sets or clears the request engine's probe-running state (the monitor waits while it is set).
+using ProbeRunningHook = std::function<void(bool running)>;
+
+struct ProbeTimings {
+    int windowMs = 5000;
+    quint16 devicePort = 2002;
+};
+
+// What the Probe and the Quick Connect dialogs have in common: their own socket, the probe
+// request, the window in which they wait for answers, the probe-running state while it is
+// open, and the status line with its failure colour. The window runs on a precise timer: a
+// coarse one may end it up to 5 % early, and devices answering late would be missed.
+class ProbeExchange final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProbeExchange)
+
+public:
+    ProbeExchange(Prompter& prompter, ProbeRunningHook probeRunning, ProbeTimings timings, QObject* parent = nullptr);
+    ~ProbeExchange() override;
+
+    // Sets probe running, sends the probe request to the destination and opens the window.
+    void send(const QHostAddress& destination);
+    // Closes the window (at its end or on an answer): clears probe running, shows the status
+    // line, then reports that probing stopped.
+    void finish(std::string status, bool failed);
+
+    bool isProbing() const { return m_probing; }
+    // Milliseconds left in the window (0 when not probing).
+    int remainingMs() const;
+    int windowMs() const { return m_timings.windowMs; }
+    quint16 localPort() const { return m_socket.localPort(); }
+
+    // The probe answer in a datagram, or nullopt for anything else. A wrong checksum shows
+    // "Checksum Error!"; the answer is still given.
+    std::optional<ProbeAnswer> answerIn(const QByteArray& datagram);
+
+    void setStatus(std::string text, bool failed);
+    const std::string& statusText() const { return m_status; }
+    bool failed() const { return m_failed; }
+
+signals:
+    void datagramReceived(const QByteArray& datagram, const QString& sender);
+    void windowExpired();
+    void probingChanged(bool probing);
+    void statusChanged();
+
+private:
+    void setProbeRunning(bool running);
+
+    Prompter& m_prompter;
+    ProbeRunningHook m_probeRunning;
+    ProbeTimings m_timings;
+    ManagementSocket m_socket;
+    QTimer m_window;
+    std::string m_status;
+    bool m_failed = false;
+    bool m_probing = false;
+    bool m_runningSet = false;
+};
+
+}  // namespace quenda
