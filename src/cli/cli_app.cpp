@@ -103,7 +103,7 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err, invocationDirectory};
+    CliContext context{console, prompter, out, err, invocationDirectory, &in};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();

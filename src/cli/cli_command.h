@@ -21,6 +21,8 @@ struct CliContext {
     std::ostream& err;
     // The directory the program was started in: file arguments are relative to it.
     std::string invocationDirectory;
+    // Standard input, for commands that read text from it.
+    std::istream* in = nullptr;
 };
 
 inline constexpr int kExitDone = 0;
