@@ -84,10 +84,12 @@ std::optional<std::string> MemoStore::openForEditing(std::string_view mac) const
         if (fd >= 0)
             ::close(fd);
     }
-    std::error_code exists;
-    if (!std::filesystem::exists(path, exists))
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (!std::filesystem::exists(status))
         return std::string();
-    if (std::optional<std::string> text = readWholeFile(path))
+    std::optional<std::string> text = std::filesystem::is_regular_file(status) ? readWholeFile(path) : std::nullopt;
+    if (text)
         return text;
     report("Cannot read the memo " + path);
     return std::nullopt;
