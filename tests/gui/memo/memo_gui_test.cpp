@@ -94,6 +94,8 @@ TEST_F(MemoWindowTest, MemoDialogSavesTheNoteWithCrLfUnderTheMacAsListed)
         QTest::keyClick(dialog.edit(), Qt::Key_Return);
         QTest::keyClicks(dialog.edit(), "third");
         EXPECT_TRUE(dialog.isVisible());
+        if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty())
+            EXPECT_TRUE(dialog.grab().save(folder + "/memo_dialog.png"));
         dialog.saveButton()->click();
         EXPECT_FALSE(dialog.isVisible());
     });
@@ -104,11 +106,12 @@ TEST_F(MemoWindowTest, MemoDialogSavesTheNoteWithCrLfUnderTheMacAsListed)
 
     m_window->resize(1000, 700);
     QCoreApplication::processEvents();
-    QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    EXPECT_TRUE(m_window->dock(Pane::Memo)->grab().save(folder + "/memo_pane.png"));
-    EXPECT_TRUE(m_window->grab().save(folder + "/memo_window.png"));
+    const QImage pane = m_window->dock(Pane::Memo)->grab().toImage();
+    EXPECT_FALSE(pane.isNull());
+    if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(pane.save(folder + "/memo_pane.png"));
+        EXPECT_TRUE(m_window->grab().save(folder + "/memo_window.png"));
+    }
 }
 
 TEST_F(MemoWindowTest, NoteThatCannotBeWrittenKeepsTheDialogOpenWithTheText)

@@ -30,14 +30,14 @@ QStringList entries(const QComboBox* list)
     return texts;
 }
 
+// Renders the widget; saved as NAME in $QUENDA_SCREENSHOT_DIR when that is set.
 void saveScreenshot(QWidget& widget, const QString& name)
 {
-    QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
     const QImage image = widget.grab().toImage();
     EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(folder + "/" + name));
+    const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        EXPECT_TRUE(image.save(folder + "/" + name));
 }
 
 class OptionsDialogTest : public ::testing::Test {
