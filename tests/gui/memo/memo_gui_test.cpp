@@ -94,8 +94,9 @@ TEST_F(MemoWindowTest, MemoDialogSavesTheNoteWithCrLfUnderTheMacAsListed)
         QTest::keyClick(dialog.edit(), Qt::Key_Return);
         QTest::keyClicks(dialog.edit(), "third");
         EXPECT_TRUE(dialog.isVisible());
-        if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty())
+        if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty()) {
             EXPECT_TRUE(dialog.grab().save(folder + "/memo_dialog.png"));
+        }
         dialog.saveButton()->click();
         EXPECT_FALSE(dialog.isVisible());
     });

@@ -36,8 +36,9 @@ void saveScreenshot(QWidget& widget, const QString& name)
     const QImage image = widget.grab().toImage();
     EXPECT_FALSE(image.isNull());
     const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         EXPECT_TRUE(image.save(folder + "/" + name));
+    }
 }
 
 class OptionsDialogTest : public ::testing::Test {
