@@ -1,15 +1,12 @@
 #pragma once
 
-#include <memory>
-
 namespace quenda {
 
 class CMainFrame;
 class Console;
-class ToolLauncher;
+class ExternalToolCommands;
 
-// Wires the Web, Telnet, SSH and Help commands to the external tools. launcher: the
-// desktop's when empty (tests pass one that records).
-void installExternalTools(CMainFrame& frame, Console& console, std::shared_ptr<ToolLauncher> launcher = {});
+// Wires the Web, Telnet, SSH and Help commands of the main window to the external tools.
+ExternalToolCommands* installExternalTools(CMainFrame& frame, Console& console);
 
 }  // namespace quenda

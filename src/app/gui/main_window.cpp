@@ -110,7 +110,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     installDiscovery(*this, m_console);
     installMemo(*this, m_console);
     installOptions(*this, m_console);
-    installExternalTools(*this, m_console, options.toolLauncher);
+    installExternalTools(*this, m_console);
     if (options.manageDevices)
         installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
     m_console.start();

@@ -27,7 +27,6 @@ class ViewSwitcher;
 enum class Pane { DeviceList, Trap, Memo, LocatingServer };
 
 class ConfigurationFileChooser;
-class ToolLauncher;
 
 // How a main window is put together; tests shorten the periods, script the file dialogs, or
 // leave the management of devices out to try a pane's own wiring.
@@ -35,7 +34,6 @@ struct FrameOptions {
     EngineTimings timings;
     std::shared_ptr<ConfigurationFileChooser> fileChooser;  // file dialogs when empty
     bool manageDevices = true;
-    std::shared_ptr<ToolLauncher> toolLauncher;  // the desktop's when empty
 };
 
 // The main window (CMainFrame): menus, toolbar, status bar, the view switcher over the lower

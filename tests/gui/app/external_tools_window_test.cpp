@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/console.h"
+#include "app/gui/external_tool_commands.h"
 #include "app/gui/main_window.h"
 #include "support/recording_launcher.h"
 #include "support/recording_prompter.h"
@@ -23,8 +24,10 @@ protected:
                                         "plain 10.0.0.6 00:01:02:0a:0b:0d 01 1.2 2 probe STATUS_EMPTY_ID\n");
         FrameOptions options;
         options.manageDevices = false;
-        options.toolLauncher = m_launcher;
         m_window = std::make_unique<CMainFrame>(m_console, nullptr, options);
+        auto* commands = m_window->findChild<ExternalToolCommands*>();
+        ASSERT_NE(commands, nullptr);
+        commands->setLauncher(m_launcher);
     }
 
     test::TempDir m_dir;
