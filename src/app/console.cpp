@@ -10,12 +10,14 @@ Console::Console(WorkingDirectory directory, Prompter& prompter, TrapServiceChec
     , m_directory(std::move(directory))
     , m_prompter(prompter)
     , m_canBindTrapPort(canBindTrapPort ? std::move(canBindTrapPort) : TrapServiceCheck::PortProbe(&quenda::canBindTrapPort))
+    , m_settings(m_directory.filePath("settings.txt"), m_prompter)
     , m_deviceList(m_devices, m_credentialSlots, m_prompter, m_directory, *this)
 {
     // The enabling rules read the selected row's status and product id.
     connect(&m_devices, &DeviceTable::selectedRowChanged, this, &Console::stateChanged);
     connect(&m_devices, &DeviceTable::dataChanged, this, &Console::stateChanged);
     connect(&m_devices, &DeviceTable::layoutChanged, this, &Console::stateChanged);
+    connect(&m_settings, &ConsoleSettings::changed, this, &Console::stateChanged);
 }
 
 void Console::start()
@@ -26,14 +28,14 @@ void Console::start()
 
 void Console::readSettings()
 {
-    m_settings = SettingsFile(m_directory.filePath("settings.txt")).read();
-    emit stateChanged();
+    m_settings.read();
 }
 
 void Console::checkTrapService()
 {
     const SettingsFile file(m_directory.filePath("settings.txt"));
-    m_trapService = TrapServiceCheck(file, m_prompter, m_canBindTrapPort).run(m_settings);
+    m_trapService = TrapServiceCheck(file, m_prompter, m_canBindTrapPort).run(m_settings.lines());
+    m_settings.setTrapReceiverSupported(m_trapService.receiverSupported);
     emit stateChanged();
 }
 
@@ -86,8 +88,8 @@ CommandContext Console::commandContext() const
     context.configurationStale = m_configurationStale;
     context.monitorStale = m_monitorStale;
     context.monitorPortSelected = m_monitorPortSelected;
-    context.trapReceiverSetting = m_settings[SettingTrapReceiver];
-    context.locatingServerSetting = m_settings[SettingLocatingServer];
+    context.trapReceiverSetting = m_settings.line(SettingTrapReceiver);
+    context.locatingServerSetting = m_settings.line(SettingLocatingServer);
     context.trapReceiverSupported = m_trapService.receiverSupported;
     context.snmpServiceStarted = m_trapService.serviceStarted;
     return context;

@@ -15,7 +15,7 @@
 #include "inventory/device_list.h"
 #include "inventory/device_list_host.h"
 #include "inventory/device_table.h"
-#include "settings/settings_file.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 
@@ -38,7 +38,9 @@ public:
 
     const WorkingDirectory& workingDirectory() const { return m_directory; }
     Prompter& prompter() { return m_prompter; }
-    const SettingsLines& settings() const { return m_settings; }
+    const SettingsLines& settings() const { return m_settings.lines(); }
+    // The settings with the Options dialog's Set and the signals of what it changed.
+    ConsoleSettings& consoleSettings() { return m_settings; }
     const TrapServiceState& trapService() const { return m_trapService; }
 
     bool isBusy() const override { return m_busy; }
@@ -78,7 +80,7 @@ private:
     WorkingDirectory m_directory;
     Prompter& m_prompter;
     TrapServiceCheck::PortProbe m_canBindTrapPort;
-    SettingsLines m_settings;
+    ConsoleSettings m_settings;
     TrapServiceState m_trapService;
     bool m_busy = false;
     LowerPane m_lowerPane = LowerPane::Configuration;

@@ -124,7 +124,7 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal};
+    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal, &in};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();

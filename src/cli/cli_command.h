@@ -23,6 +23,8 @@ struct CliContext {
     std::string invocationDirectory;
     // Standard error is a terminal: progress lines may be rewritten in place there.
     bool errIsTerminal = false;
+    // Standard input, for commands that read text from it.
+    std::istream* in = nullptr;
 };
 
 inline constexpr int kExitDone = 0;

@@ -4,13 +4,16 @@
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "cli/management_commands.h"
+#include "cli/memo_cli_command.h"
+#include "cli/open_cli_command.h"
+#include "cli/settings_cli_command.h"
 
 namespace quenda {
 
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 8> commands{{
+    static const std::array<CliCommand, 11> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -23,6 +26,9 @@ std::span<const CliCommand> cliCommands()
         {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
         {"load", "DEVICE FILE [--yes] [--reboot]",
          "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
+        {"settings", "[NAME=VALUE...]", "the nine settings, NAME<TAB>VALUE; NAME=VALUE changes them as Options' Set does", runSettingsCommand},
+        {"memo", "DEVICE [--set TEXT]", "print the device's memo; --set stores TEXT (- reads standard input)", runMemoCommand},
+        {"open", "web|telnet|ssh DEVICE [--dry-run]", "start the external tool; --dry-run prints program and arguments", runOpenCommand},
     }};
     return commands;
 }

@@ -21,26 +21,22 @@ namespace {
 // this much more has passed (a fault, never the normal way to end).
 constexpr int kWaitMarginMs = 2000;
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+}  // namespace
 
-int findDevice(const DeviceTable& table, const std::string& device)
+int findDeviceRow(CliContext& context, const std::string& device)
 {
-    const int byMac = table.findByMac(lowerCase(device));
-    if (byMac >= 0)
-        return byMac;
+    const DeviceTable& table = context.console.devices();
+    const std::string mac = macForCredentials(device);
+    for (int row = 0; row < table.count(); ++row)
+        if (isWellFormedMac(device) && macForCredentials(table.field(row, ColMac)) == mac)
+            return row;
     for (int column : {ColIp, ColName})
         for (int row = 0; row < table.count(); ++row)
             if (table.field(row, column) == device)
                 return row;
+    context.prompter.showMessage("Error", "No device " + device + " in the device table", MessageIcon::Error);
     return -1;
 }
-
-}  // namespace
 
 EngineTimings ManagedDevice::timingsFromEnvironment()
 {
@@ -74,11 +70,9 @@ ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
 bool ManagedDevice::select(const std::string& device)
 {
     DeviceTable& table = m_context.console.devices();
-    const int row = findDevice(table, device);
-    if (row < 0) {
-        m_context.prompter.showMessage("Error", "No device " + device + " in the device table", MessageIcon::Error);
+    const int row = findDeviceRow(m_context, device);
+    if (row < 0)
         return false;
-    }
     DeviceList& list = m_context.console.deviceList();
     list.select(row);
     if (table.field(row, ColStatus) == kStatusCorrectId)

@@ -10,6 +10,10 @@ namespace quenda {
 
 struct CliContext;
 
+// The row of DEVICE in the console's device table: a MAC address in any letter case, an IP
+// address or a device name. -1, with a message, when it is not there.
+int findDeviceRow(CliContext& context, const std::string& device);
+
 // A device of the device table managed from the command line, the way the window does it:
 // the device table is read, the device selected (which checks its credentials), and its
 // configuration read with a full get before anything else.

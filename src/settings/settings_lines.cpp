@@ -3,7 +3,27 @@
 namespace quenda {
 
 namespace {
+
 constexpr std::string_view kLineBreak = "\r\n";
+
+constexpr std::array<std::string_view, kSettingLineCount> kSettingNames{
+    "trap-receiver", "community",       "telnet",        "telnet-option",    "ssh",
+    "ssh-option",    "locating-server", "locating-port", "monitor-interval",
+};
+
+}  // namespace
+
+std::string_view settingName(SettingLine line)
+{
+    return kSettingNames.at(static_cast<size_t>(line));
+}
+
+int findSettingByName(std::string_view name)
+{
+    for (size_t i = 0; i < kSettingNames.size(); ++i)
+        if (kSettingNames[i] == name)
+            return static_cast<int>(i);
+    return -1;
 }
 
 SettingsLines splitSettings(std::string_view text)

@@ -21,6 +21,13 @@ enum SettingLine : int {
 
 inline constexpr int kSettingLineCount = 9;
 
+// The names of the nine settings on the command line (`quenda settings NAME=VALUE`), in
+// file order: trap-receiver, community, telnet, telnet-option, ssh, ssh-option,
+// locating-server, locating-port, monitor-interval.
+std::string_view settingName(SettingLine line);
+// The setting of that name; -1 when there is none.
+int findSettingByName(std::string_view name);
+
 struct SettingsLines {
     std::array<std::string, kSettingLineCount> lines;
 

@@ -21,6 +21,7 @@
 
 #include "app/command_state.h"
 #include "app/console.h"
+#include "app/gui/external_tools_installer.h"
 #include "app/gui/lock_key_indicators.h"
 #include "app/gui/management_installer.h"
 #include "config/port_rows.h"
@@ -29,7 +30,9 @@
 #include "config/gui/configuration_view.h"
 #include "inventory/gui/device_list_installer.h"
 #include "inventory/gui/discovery_installer.h"
+#include "memo/gui/memo_installer.h"
 #include "monitor/gui/monitor_pane.h"
+#include "settings/gui/options_installer.h"
 
 namespace quenda {
 
@@ -106,6 +109,9 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     createPanes(m_stateStore.readPaneVisibility());
     installDeviceList(*this, m_console);
     installDiscovery(*this, m_console);
+    installMemo(*this, m_console);
+    installOptions(*this, m_console);
+    installExternalTools(*this, m_console);
     if (options.manageDevices)
         installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
     m_console.start();

@@ -1,0 +1,42 @@
+#include "app/gui/external_tool_commands.h"
+
+#include "app/external_tools.h"
+#include "app/gui/desktop_tool_launcher.h"
+
+namespace quenda {
+
+ExternalToolCommands::ExternalToolCommands(Console& console, QObject* parent) : QObject(parent), m_console(console)
+{
+    setObjectName("ExternalToolCommands");
+    setLauncher(std::make_shared<DesktopToolLauncher>());
+}
+
+ExternalToolCommands::~ExternalToolCommands() = default;
+
+void ExternalToolCommands::setLauncher(std::shared_ptr<ToolLauncher> launcher)
+{
+    m_launcher = std::move(launcher);
+    m_tools = std::make_unique<ExternalTools>(m_console, *m_launcher);
+}
+
+void ExternalToolCommands::run(CommandId id)
+{
+    switch (id) {
+    case CommandId::ConfigureWeb:
+        m_tools->start(ExternalTool::Web);
+        break;
+    case CommandId::ConfigureTelnet:
+        m_tools->start(ExternalTool::Telnet);
+        break;
+    case CommandId::ConfigureSsh:
+        m_tools->start(ExternalTool::Ssh);
+        break;
+    case CommandId::Help:
+        m_tools->openHelp();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace quenda

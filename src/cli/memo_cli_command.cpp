@@ -1,0 +1,51 @@
+#include "cli/memo_cli_command.h"
+
+#include <array>
+#include <iterator>
+#include <istream>
+#include <ostream>
+
+#include "app/console.h"
+#include "cli/cli_command.h"
+#include "cli/inventory_commands.h"
+#include "cli/managed_device.h"
+#include "memo/memo_store.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kValueOptions{"--set"};
+
+std::string readAll(std::istream* in)
+{
+    if (!in)
+        return {};
+    return std::string(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int runMemoCommand(CliContext& context, std::span<const std::string> rawArguments)
+{
+    const CliArguments arguments(rawArguments, kValueOptions, {});
+    if (arguments.positional().size() != 1)
+        throw CliUsageError{"memo takes one DEVICE"};
+    openDeviceTable(context);
+    const int row = findDeviceRow(context, arguments.positional().front());
+    if (row < 0)
+        return kExitFailed;
+    const std::string mac = context.console.devices().field(row, ColMac);
+    const MemoStore store(context.console.workingDirectory(), context.console.prompter());
+    if (const std::optional<std::string> text = arguments.value("--set")) {
+        const std::string note = *text == "-" ? readAll(context.in) : *text;
+        return store.save(mac, note) ? kExitDone : kExitFailed;
+    }
+    const std::string note = memoTextForDisplay(store.read(mac));
+    context.out << note;
+    if (!note.empty() && note.back() != '\n')
+        context.out << '\n';
+    return kExitDone;
+}
+
+}  // namespace quenda

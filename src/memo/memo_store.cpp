@@ -1,0 +1,142 @@
+#include "memo/memo_store.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/atomic_file.h"
+#include "common/mac_text.h"
+#include "common/prompter.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::string_view kFolder = "memo";
+constexpr std::string_view kSuffix = "_memo.dat";
+
+// Normalises every line break to the given text.
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            result.append(lineBreak);
+        } else if (text[i] == '\n') {
+            result.append(lineBreak);
+        } else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::string> memoFileName(std::string_view mac)
+{
+    if (!isWellFormedMac(mac))
+        return std::nullopt;
+    return std::string(kFolder) + "/" + macForFileName(mac) + std::string(kSuffix);
+}
+
+std::string memoTextForFile(std::string_view typed)
+{
+    return withLineBreaks(typed, "\r\n");
+}
+
+std::string memoTextForDisplay(std::string_view stored)
+{
+    return withLineBreaks(stored, "\n");
+}
+
+MemoStore::MemoStore(WorkingDirectory directory, Prompter& prompter)
+    : m_directory(std::move(directory)), m_prompter(prompter)
+{
+}
+
+std::string MemoStore::read(std::string_view mac) const
+{
+    const std::optional<std::string> name = memoFileName(mac);
+    if (!name)
+        return {};
+    return readWholeFile(m_directory.filePath(*name)).value_or(std::string());
+}
+
+std::optional<std::string> MemoStore::openForEditing(std::string_view mac) const
+{
+    const std::optional<std::string> name = memoFileName(mac);
+    if (!name)
+        return std::string();
+    const std::string path = m_directory.filePath(*name);
+    std::string error;
+    if (makeFolder(error)) {
+        // Creates the file when it is missing; an existing file is neither truncated nor
+        // replaced.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(path, code);
+    if (!std::filesystem::exists(status))
+        return std::string();
+    std::optional<std::string> text = std::filesystem::is_regular_file(status) ? readWholeFile(path) : std::nullopt;
+    if (text)
+        return text;
+    report("Cannot read the memo " + path);
+    return std::nullopt;
+}
+
+bool MemoStore::save(std::string_view mac, std::string_view text) const
+{
+    const std::optional<std::string> name = memoFileName(mac);
+    if (!name) {
+        report("Cannot keep a memo for a device whose MAC address reads \"" + std::string(mac) + "\"");
+        return false;
+    }
+    const std::string path = m_directory.filePath(*name);
+    std::string error;
+    if (!makeFolder(error)) {
+        report("Cannot write the memo " + path + ": " + error);
+        return false;
+    }
+    if (!writeFileAtomically(path, memoTextForFile(text))) {
+        const int code = errno;
+        report("Cannot write the memo " + path + ": " + std::strerror(code));
+        return false;
+    }
+    return true;
+}
+
+bool MemoStore::makeFolder(std::string& error) const
+{
+    std::error_code code;
+    const std::filesystem::path folder(m_directory.filePath(kFolder));
+    if (std::filesystem::is_directory(folder, code))
+        return true;
+    std::filesystem::create_directory(folder, code);
+    if (code) {
+        error = code.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, code)) {
+        error = "not a folder";
+        return false;
+    }
+    return true;
+}
+
+void MemoStore::report(const std::string& text) const
+{
+    m_prompter.showMessage(std::string(kCaption), text, MessageIcon::Error);
+}
+
+}  // namespace quenda

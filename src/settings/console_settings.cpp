@@ -1,0 +1,67 @@
+#include "settings/console_settings.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/atomic_file.h"
+#include "common/prompter.h"
+
+namespace quenda {
+
+ConsoleSettings::ConsoleSettings(std::string path, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_file(std::move(path)), m_prompter(prompter)
+{
+}
+
+void ConsoleSettings::read()
+{
+    m_lines = m_file.read();
+    emit changed();
+}
+
+OptionsForm ConsoleSettings::openForm() const
+{
+    const std::optional<std::string> text = readWholeFile(m_file.path());
+    OptionsForm form = formFromSettings(text ? splitSettings(*text) : SettingsLines{}, m_trapReceiverSupported);
+    // Without a file the dialog starts with empty fields and both lists on "Disable": the
+    // trap receiver and the locating server stay off until the operator enables them.
+    if (!text)
+        form.locatingServer = ListChoice::Disable;
+    return form;
+}
+
+ConsoleSettings::SetOutcome ConsoleSettings::set(OptionsForm form)
+{
+    if (const std::optional<OptionsRefusal> refusal = checkOptionsForm(form)) {
+        m_prompter.showMessage(std::string(kOptionsMessageCaption), refusal->message, MessageIcon::None);
+        return {SetResult::Refused, refusal->field};
+    }
+    if (!m_trapReceiverSupported)
+        form.trapReceiver = ListChoice::Disable;
+    const SettingsLines lines = settingsFromForm(form);
+    if (!writeFileAtomically(m_file.path(), joinSettings(lines))) {
+        const int error = errno;
+        m_prompter.showMessage("Error", "Cannot write " + m_file.path() + ": " + std::strerror(error),
+                               MessageIcon::Error);
+        return {SetResult::NotWritten, OptionsField::None};
+    }
+    const SettingsLines old = m_lines;
+    m_lines = lines;
+    emit changed();
+
+    emit trapReceiverChanged(lines[SettingTrapReceiver] == "Enable",
+                             QString::fromStdString(lines[SettingTrapCommunity]));
+
+    const auto port = static_cast<quint16>(settingNumber(lines[SettingLocatingPort]));
+    if (lines[SettingLocatingServer] != "Enable")
+        emit locatingServerChanged(false, port);
+    else if (!form.locatingServerWasEnabled ||
+             settingNumber(old[SettingLocatingPort]) != settingNumber(lines[SettingLocatingPort]))
+        emit locatingServerChanged(true, port);
+
+    if (old[SettingMonitorInterval] != lines[SettingMonitorInterval])
+        emit monitorIntervalChanged(settingNumber(lines[SettingMonitorInterval]));
+    return {SetResult::Saved, OptionsField::None};
+}
+
+}  // namespace quenda

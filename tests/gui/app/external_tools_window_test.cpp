@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "app/console.h"
+#include "app/gui/external_tool_commands.h"
+#include "app/gui/main_window.h"
+#include "support/recording_launcher.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+using namespace quenda;
+
+namespace {
+
+class ExternalToolsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir.write("settings.txt",
+                    "Disable\r\ntavrin\r\n/opt/tools/telnet\r\n-x [IP] 23\r\n\r\n[IP]\r\nDisable\r\n4000\r\n30");
+        m_dir.write("Registration.txt", "web 10.0.0.5 00:01:02:0a:0b:0c 51 1.2 2 probe STATUS_EMPTY_ID\n"
+                                        "plain 10.0.0.6 00:01:02:0a:0b:0d 01 1.2 2 probe STATUS_EMPTY_ID\n");
+        FrameOptions options;
+        options.manageDevices = false;
+        m_window = std::make_unique<CMainFrame>(m_console, nullptr, options);
+        auto* commands = m_window->findChild<ExternalToolCommands*>();
+        ASSERT_NE(commands, nullptr);
+        commands->setLauncher(m_launcher);
+    }
+
+    test::TempDir m_dir;
+    test::RecordingPrompter m_prompter;
+    std::shared_ptr<test::RecordingLauncher> m_launcher = std::make_shared<test::RecordingLauncher>();
+    Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return true; }};
+    std::unique_ptr<CMainFrame> m_window;
+};
+
+TEST_F(ExternalToolsWindowTest, HelpCommandOpensTheHelpDocument)
+{
+    ASSERT_TRUE(m_window->action(CommandId::Help)->isEnabled());
+    m_window->action(CommandId::Help)->trigger();
+    ASSERT_EQ(m_launcher->urls().size(), 1u);
+    const QFileInfo document(m_launcher->urls()[0].toLocalFile());
+    EXPECT_EQ(document.fileName(), "QuendaManager.html");
+    EXPECT_TRUE(document.isFile());
+    EXPECT_TRUE(m_prompter.messages().empty());
+}
+
+TEST_F(ExternalToolsWindowTest, ConfigureCommandsActOnTheSelectedDevice)
+{
+    m_console.devices().setSelectedRow(0);
+    m_window->refreshCommandStates();
+    EXPECT_TRUE(m_window->action(CommandId::ConfigureWeb)->isEnabled());
+    EXPECT_FALSE(m_window->action(CommandId::ConfigureSsh)->isEnabled());
+    m_window->action(CommandId::ConfigureTelnet)->trigger();
+    m_window->action(CommandId::ConfigureWeb)->trigger();
+    ASSERT_EQ(m_launcher->starts().size(), 1u);
+    EXPECT_EQ(m_launcher->starts()[0].program, "/opt/tools/telnet");
+    EXPECT_EQ(m_launcher->starts()[0].arguments, (QStringList{"-x", "10.0.0.5", "23"}));
+    ASSERT_EQ(m_launcher->urls().size(), 1u);
+    EXPECT_EQ(m_launcher->urls()[0].toString(), "http://10.0.0.5");
+
+    m_console.devices().setSelectedRow(1);
+    m_window->refreshCommandStates();
+    EXPECT_FALSE(m_window->action(CommandId::ConfigureWeb)->isEnabled());
+    EXPECT_TRUE(m_window->action(CommandId::ConfigureTelnet)->isEnabled());
+    // A key press can still arrive for the disabled command: nothing is opened.
+    m_window->action(CommandId::ConfigureWeb)->setEnabled(true);
+    m_window->action(CommandId::ConfigureWeb)->trigger();
+    EXPECT_EQ(m_launcher->urls().size(), 1u);
+}
+
+}  // namespace
