@@ -12,7 +12,9 @@ namespace {
 QString bindFailureText(uint16_t port, QAbstractSocket::SocketError error)
 {
     QString reason;
-    if (error == QAbstractSocket::AddressInUseError)
+    if (port == 0)
+        reason = "The port is not a number from 1 to 65535.";
+    else if (error == QAbstractSocket::AddressInUseError)
         reason = "The port is in use by another program.";
     else if (error == QAbstractSocket::SocketAccessError)
         reason = "Ports below 1024 need administrator rights.";
