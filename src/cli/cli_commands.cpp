@@ -3,6 +3,7 @@
 #include "cli/cli_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
+#include "cli/locate_command.h"
 #include "cli/management_commands.h"
 
 namespace quenda {
@@ -10,7 +11,7 @@ namespace quenda {
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 8> commands{{
+    static const std::array<CliCommand, 9> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -23,6 +24,10 @@ std::span<const CliCommand> cliCommands()
         {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
         {"load", "DEVICE FILE [--yes] [--reboot]",
          "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
+        {"locate", "[--port P] [--for SECONDS]",
+         "run the locating server (port of the settings, or P) for SECONDS or until Ctrl+C; then one line per "
+         "reporting device: its 14 columns separated by tabs; corrected addresses go to the device list",
+         runLocateCommand},
     }};
     return commands;
 }
