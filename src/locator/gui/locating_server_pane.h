@@ -29,6 +29,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int columnWidth(int column) const;
+
     QTableView* m_view;
     QLabel* m_status;
 };
