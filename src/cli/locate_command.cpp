@@ -100,12 +100,14 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
     openDeviceTable(context);
 
     LocatingServer server(context.console);
+    if (!server.start(port))
+        return kExitFailed;
     std::ostream& err = context.err;
+    err << "Listening on UDP port " << port << std::endl;
+    // Notices that got no message box of their own.
     const auto statusConnection = QObject::connect(&server, &LocatingServer::statusChanged, [&err](const QString& text) {
         err << text.toStdString() << std::endl;
     });
-    if (!server.start(port))
-        return kExitFailed;
 
     QEventLoop loop;
     InterruptWatch interrupt(loop);

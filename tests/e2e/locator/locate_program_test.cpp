@@ -91,8 +91,8 @@ TEST_F(LocateProgram, APortInUseIsReportedWithItsNumber)
     const auto run = quenda(m_dir, {"locate", "--port", "47402", "--for", "1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.toStdString(),
-              "The locating server cannot listen on UDP port 47402.\nThe port is in use by another program.\n"
               "[Error] The locating server cannot listen on UDP port 47402.\nThe port is in use by another program.\n");
+    EXPECT_EQ(run.out, "");
     holder.terminate();
     ASSERT_TRUE(holder.waitForFinished(5000));
     EXPECT_EQ(holder.exitCode(), 1) << "interrupted with nobody reporting";
