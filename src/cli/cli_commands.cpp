@@ -1,8 +1,7 @@
-#include <array>
-
 #include "cli/cli_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
+#include "cli/locate_command.h"
 #include "cli/management_commands.h"
 #include "cli/memo_cli_command.h"
 #include "cli/open_cli_command.h"
@@ -13,7 +12,7 @@ namespace quenda {
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 11> commands{{
+    static const CliCommand commands[] = {
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -29,7 +28,11 @@ std::span<const CliCommand> cliCommands()
         {"settings", "[NAME=VALUE...]", "the nine settings, NAME<TAB>VALUE; NAME=VALUE changes them as Options' Set does", runSettingsCommand},
         {"memo", "DEVICE [--set TEXT]", "print the device's memo; --set stores TEXT (- reads standard input)", runMemoCommand},
         {"open", "web|telnet|ssh DEVICE [--dry-run]", "start the external tool; --dry-run prints program and arguments", runOpenCommand},
-    }};
+        {"locate", "[--port P] [--for SECONDS]",
+         "run the locating server (port of the settings, or P) for SECONDS or until Ctrl+C; then one line per "
+         "reporting device: its 14 columns separated by tabs; corrected addresses go to the device list",
+         runLocateCommand},
+    };
     return commands;
 }
 

@@ -20,6 +20,8 @@ struct DevsimOptions {
     bool verbose = false;                  // --verbose
     bool help = false;                     // --help
     int port = 2002;                       // --port PORT
+    std::string locate;                    // --locate ADDRESS:PORT (location reports)
+    double locateEvery = 60;               // --locate-every SECONDS
 };
 
 struct OptionsResult {

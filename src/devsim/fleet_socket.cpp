@@ -49,7 +49,7 @@ std::optional<std::string> FleetSocket::open(uint16_t port)
 }
 
 void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
-                        const volatile std::sig_atomic_t& stop)
+                        const volatile std::sig_atomic_t& stop, const Tick& tick)
 {
     using namespace std::chrono;
     while (!stop) {
@@ -61,7 +61,11 @@ void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::st
                 return;
             timeout = static_cast<int>(std::min<long long>(left.count(), 1000));
         }
-        if (const auto next = sendDueAnswers()) {
+        auto next = sendDueAnswers();
+        if (tick)
+            if (const auto wanted = tick())
+                next = next ? std::min(*next, *wanted) : *wanted;
+        if (next) {
             const auto wait = std::max<long long>(duration_cast<milliseconds>(*next - now).count() + 1, 0);
             timeout = timeout < 0 ? static_cast<int>(std::min<long long>(wait, 1000))
                                   : static_cast<int>(std::min<long long>(wait, timeout));

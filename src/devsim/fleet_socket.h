@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,14 @@ public:
 
     // Opens and binds the socket; the reason on failure.
     std::optional<std::string> open(uint16_t port);
-    // Answers datagrams until the deadline (if any) passes or stop is set.
+    // Work of its own the fleet does between datagrams (reports it sends); returns when it
+    // wants to run next.
+    using Tick = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
+
+    // Answers datagrams until the deadline (if any) passes or stop is set; runs tick before
+    // every wait.
     void serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
-               const volatile std::sig_atomic_t& stop);
+               const volatile std::sig_atomic_t& stop, const Tick& tick = {});
 
 private:
     // Reads and answers one datagram; false when none was waiting.

@@ -10,6 +10,7 @@
 #include "devsim/devsim_options.h"
 #include "devsim/fleet_description.h"
 #include "devsim/fleet_socket.h"
+#include "devsim/location_socket.h"
 #include "devsim/parameter_table_library.h"
 
 namespace {
@@ -127,7 +128,12 @@ int main(int argc, char* argv[])
     if (options.exitAfter)
         deadline = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*options.exitAfter));
-    socket.serve(responder, deadline, g_stop);
+    FleetSocket::Tick locationReports;
+    if (const auto error = startLocationReports(options.locate, options.locateEvery, responder, locationReports)) {
+        std::cerr << "quenda-devsim: " << *error << "\n";
+        return 1;
+    }
+    socket.serve(responder, deadline, g_stop, locationReports);
 
     if (responder.malformedCount() > 0) {
         std::cerr << "quenda-devsim: " << responder.malformedCount() << " malformed requests\n";

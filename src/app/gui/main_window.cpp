@@ -31,6 +31,7 @@
 #include "inventory/gui/device_list_installer.h"
 #include "inventory/gui/discovery_installer.h"
 #include "memo/gui/memo_installer.h"
+#include "locator/gui/locating_server_installer.h"
 #include "monitor/gui/monitor_pane.h"
 #include "settings/gui/options_installer.h"
 
@@ -115,6 +116,9 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     if (options.manageDevices)
         installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
     m_console.start();
+    LocatingServerInstaller* locator = installLocatingServer(*this, m_console);
+    connect(&m_console.consoleSettings(), &ConsoleSettings::locatingServerChanged, locator,
+            &LocatingServerInstaller::applyLocatingSettings);
     placeWindow();
 
     connect(&m_console, &Console::stateChanged, this, &CMainFrame::refreshCommandStates);

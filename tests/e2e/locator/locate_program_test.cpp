@@ -1,0 +1,135 @@
+// quenda locate against the virtual fleet's location reports, inside a network namespace.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <filesystem>
+
+#include "support/devsim_process.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+const QStringList kFleet{
+    "--device", "127.0.5.1 00:90:e8:00:05:01 01 2.1 1 Lab Rack 1",
+    "--device", "127.0.5.2 00:90:e8:00:05:02 03 2.1 2 \"\"",
+    "--device", "127.0.5.3 00:90:e8:00:05:03 93 1.3 2 kiln",
+    "--device", "127.0.5.4 00:90:e8:00:05:04 50 1.4 2 !reboot=0.5 North Gate",
+};
+
+// The 24-character time of the last column.
+const QRegularExpression kTimeColumn("\t[A-Z][a-z]{2} [A-Z][a-z]{2} [ 123]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$");
+
+class LocateProgram : public ::testing::Test {
+protected:
+    void startFleet(QStringList extra = {})
+    {
+        QStringList arguments = kFleet;
+        arguments << "--locate" << "127.0.0.1:47400" << "--locate-every" << "0.5" << "--exit-after" << "60"
+                  << "--fail-on-malformed" << extra;
+        ASSERT_TRUE(m_devsim.start(arguments)) << m_devsim.errorOutput();
+    }
+    test::ProgramResult quenda(const test::TempDir& dir, QStringList arguments)
+    {
+        arguments.prepend(QString::fromStdString(dir.path()));
+        arguments.prepend("--dir");
+        return test::runProgram("quenda", arguments);
+    }
+    // The lines of the output without their time column, which is checked on its own.
+    static QStringList withoutTimes(const QString& out)
+    {
+        QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        for (QString& line : lines) {
+            EXPECT_TRUE(kTimeColumn.match(line).hasMatch()) << line.toStdString();
+            line.remove(kTimeColumn);
+        }
+        return lines;
+    }
+
+    test::TempDir m_dir;
+    test::DevsimProcess m_devsim;
+};
+
+TEST_F(LocateProgram, ListsEveryReportingDeviceOnceWithItsPorts)
+{
+    startFleet();
+    const auto run = quenda(m_dir, {"locate", "--port", "47400", "--for", "3"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(), "Listening on UDP port 47400\n");
+    EXPECT_EQ(withoutTimes(run.out),
+              (QStringList{"Lab Rack 1\tQX400\tSN000501\t00:90:e8:00:05:01\t127.0.5.1\t4001\t4002\t4003\t4004\t\t\t\t",
+                           "\tQX100\tSN000502\t00:90:e8:00:05:02\t127.0.5.2\t4001\t\t\t\t\t\t\t",
+                           "kiln\tVerrin\tSN000503\t00:90:e8:00:05:03\t127.0.5.3\t4001\t4002\t4003\t4004\t4005\t4006\t4007\t4008",
+                           "North Gate\tOstrin\tSN000504\t00:90:e8:00:05:04\t127.0.5.4\t4001\t\t\t\t\t\t\t"}));
+    EXPECT_FALSE(m_dir.exists("Registration.txt"));
+    EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
+}
+
+TEST_F(LocateProgram, APortFromTheSettingsAndNobodyReportingFails)
+{
+    m_dir.write("settings.txt", "Disable\r\npublic\r\n\r\n\r\n\r\n\r\nEnable\r\n47401\r\n3");
+    const auto run = quenda(m_dir, {"locate", "--for", "0.5"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.toStdString(), "Listening on UDP port 47401\n");
+
+    const auto bad = quenda(m_dir, {"locate", "--port", "0"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("--port needs a port number from 1 to 65535")) << bad.err.toStdString();
+}
+
+TEST_F(LocateProgram, APortInUseIsReportedWithItsNumber)
+{
+    QProcess holder;
+    holder.start(test::programPath("quenda"), {"--dir", QString::fromStdString(m_dir.path()), "locate", "--port",
+                                                "47402", "--for", "20"});
+    holder.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    const auto run = quenda(m_dir, {"locate", "--port", "47402", "--for", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              "[Error] The locating server cannot listen on UDP port 47402.\nThe port is in use by another program.\n");
+    EXPECT_EQ(run.out, "");
+    holder.terminate();
+    ASSERT_TRUE(holder.waitForFinished(5000));
+    EXPECT_EQ(holder.exitCode(), 1) << "interrupted with nobody reporting";
+}
+
+TEST_F(LocateProgram, ADeviceThatMovedIsCorrectedInTheDeviceList)
+{
+    // The list knows kiln at an old address, and the gate at the address it reports.
+    m_dir.write("Registration.txt", "kiln 10.1.1.3 00:90:e8:00:05:03 93 1.3 2 probe STATUS_EMPTY_ID\n"
+                                    "North_Gate 127.0.5.4 00:90:e8:00:05:04 50 1.4 2 Quick STATUS_EMPTY_ID\n");
+    startFleet();
+    auto run = quenda(m_dir, {"locate", "--port", "47400", "--for", "1.5"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(m_dir.read("Registration.txt"), "kiln 127.0.5.3 00:90:e8:00:05:03 93 1.3 2 probe STATUS_EMPTY_ID\n"
+                                              "North_Gate 127.0.5.4 00:90:e8:00:05:04 50 1.4 2 Quick STATUS_EMPTY_ID\n");
+
+    // The gate gets a new IP address and reboots; once up again it reports the new one.
+    QProcess locate;
+    locate.start(test::programPath("quenda"), {"--dir", QString::fromStdString(m_dir.path()), "locate", "--port",
+                                                "47400", "--for", "4"});
+    locate.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(locate.waitForReadyRead(5000));
+    test::TempDir operatorDir;
+    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+        std::filesystem::copy(entry.path(), operatorDir.file(entry.path().filename().string()));
+    operatorDir.write("Registration.txt", "North_Gate 127.0.5.4 00:90:e8:00:05:04 50 1.4 2 Quick STATUS_EMPTY_ID\n");
+    const auto set = quenda(operatorDir, {"set", "127.0.5.4", "3.1.2=127.0.9.4", "--yes", "--reboot", "--user", "u",
+                                          "--password", "p"});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    ASSERT_TRUE(locate.waitForFinished(15000));
+    EXPECT_EQ(locate.exitCode(), 0);
+    const QString out = QString::fromUtf8(locate.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("North Gate\tOstrin\tSN000504\t00:90:e8:00:05:04\t127.0.9.4\t4001\t")) << out.toStdString();
+    EXPECT_EQ(m_dir.read("Registration.txt"), "kiln 127.0.5.3 00:90:e8:00:05:03 93 1.3 2 probe STATUS_EMPTY_ID\n"
+                                              "North_Gate 127.0.9.4 00:90:e8:00:05:04 50 1.4 2 Quick STATUS_EMPTY_ID\n");
+    EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
+}
+
+}  // namespace
+}  // namespace quenda
