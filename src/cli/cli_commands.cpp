@@ -4,13 +4,14 @@
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "cli/management_commands.h"
+#include "cli/trap_cli_command.h"
 
 namespace quenda {
 
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 8> commands{{
+    static const std::array<CliCommand, 9> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -23,6 +24,8 @@ std::span<const CliCommand> cliCommands()
         {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
         {"load", "DEVICE FILE [--yes] [--reboot]",
          "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
+        {"traps", "[--count N] [--for SECONDS]",
+         "receive traps on the trap port; prints and logs each record; ends after N traps or SECONDS", runTrapsCommand},
     }};
     return commands;
 }

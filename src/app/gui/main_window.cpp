@@ -29,6 +29,7 @@
 #include "inventory/gui/device_list_installer.h"
 #include "inventory/gui/discovery_installer.h"
 #include "monitor/gui/monitor_pane.h"
+#include "traps/gui/trap_installer.h"
 
 namespace quenda {
 
@@ -108,6 +109,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     if (options.manageDevices)
         installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
     m_console.start();
+    installTraps(*this, m_console);
     placeWindow();
 
     connect(&m_console, &Console::stateChanged, this, &CMainFrame::refreshCommandStates);
