@@ -11,6 +11,7 @@
 #include "devsim/fleet_description.h"
 #include "devsim/fleet_socket.h"
 #include "devsim/parameter_table_library.h"
+#include "devsim/trap_load.h"
 
 namespace {
 
@@ -85,7 +86,14 @@ std::string dataDirFor(const quenda::devsim::DevsimOptions& options)
 int main(int argc, char* argv[])
 {
     using namespace quenda::devsim;
-    const auto parsed = parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto traps = takeTrapOptions(arguments);
+    if (!traps.error.empty() || traps.options) {
+        if (!traps.error.empty())
+            std::cerr << "quenda-devsim: " << traps.error << "\n" << trapOptionsUsage();
+        return traps.error.empty() ? runTrapSending(*traps.options) : 2;
+    }
+    const auto parsed = parseDevsimOptions(arguments);
     if (!parsed.options) {
         std::cerr << "quenda-devsim: " << parsed.error << "\n" << devsimUsage();
         return 2;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "traps/datagram_queue.h"
 #include "traps/trap_datagram.h"
 #include "traps/trap_log_writer.h"
 #include "traps/trap_processor.h"
@@ -17,6 +18,8 @@ namespace {
 // How long the listening thread waits for a datagram before it looks at its stop flag and
 // at records waiting for delivery.
 constexpr int kPollMs = 50;
+// Datagrams held for decoding at most (a burst of a few hundred thousand traps).
+constexpr size_t kMaxQueuedBytes = 256 * 1024 * 1024;
 
 QString qs(const std::string& text)
 {
@@ -50,10 +53,17 @@ std::optional<QString> TrapReceiver::start(uint16_t port, const std::string& com
     }
     m_receiveBuffer = socket->receiveBufferBytes();
     m_socket = std::move(socket);
+    m_queue = std::make_unique<DatagramQueue>(kMaxQueuedBytes);
     m_stopping = false;
+    m_readerDone = false;
     try {
-        m_thread = std::thread(&TrapReceiver::listen, this, community);
+        m_thread = std::thread(&TrapReceiver::decode, this, community);
+        m_reader = std::thread(&TrapReceiver::readSocket, this);
     } catch (const std::system_error&) {
+        m_stopping = true;
+        m_readerDone = true;
+        if (m_thread.joinable())
+            m_thread.join();
         m_socket.reset();
         return QString("Startup fail...");
     }
@@ -65,13 +75,26 @@ void TrapReceiver::stop()
     if (!m_thread.joinable())
         return;
     m_stopping = true;
+    if (m_reader.joinable())
+        m_reader.join();
     m_thread.join();
     m_socket.reset();
     // Records of the last burst still go to the window.
     deliver();
 }
 
-void TrapReceiver::listen(std::string community)
+void TrapReceiver::readSocket()
+{
+    std::vector<QueuedDatagram> copies;
+    while (!m_stopping) {
+        for (const TrapSocket::Datagram& datagram : m_socket->receive(kPollMs))
+            copies.push_back({datagram.sourceAddress, {datagram.data, datagram.data + datagram.size}});
+        m_queue->push(copies);
+    }
+    m_readerDone = true;
+}
+
+void TrapReceiver::decode(std::string community)
 {
     TrapLogWriter writer(m_workingFolder, [this](const std::string& path) {
         const std::lock_guard lock(m_mutex);
@@ -79,13 +102,14 @@ void TrapReceiver::listen(std::string community)
     });
     TrapProcessor processor(writer, [this](const std::string& ip) { return m_senders.find(ip); });
     bool unflushed = false;
-    while (!m_stopping) {
-        const auto& datagrams = m_socket->receive(kPollMs);
+    // Stops once the reader has stopped and everything it read is decoded.
+    while (!m_readerDone || !m_queue->empty()) {
+        const std::vector<QueuedDatagram> datagrams = m_queue->takeAll(std::chrono::milliseconds(kPollMs));
         std::vector<TrapRecord> records;
         std::vector<QString> refusals;
         const std::time_t now = std::time(nullptr);
-        for (const TrapSocket::Datagram& datagram : datagrams) {
-            auto trap = readTrapDatagram({datagram.data, datagram.size}, datagram.sourceAddress);
+        for (const QueuedDatagram& datagram : datagrams) {
+            auto trap = readTrapDatagram(datagram.bytes, datagram.sourceAddress);
             if (!trap || trap->community != community)
                 continue;
             TrapDecoding decoding = processor.handle(trap->message, now);
@@ -95,8 +119,8 @@ void TrapReceiver::listen(std::string community)
                 refusals.push_back(qs(decoding.refusal));
         }
         unflushed = unflushed || !records.empty();
-        // A short batch means the socket is drained: the burst is over.
-        if (unflushed && datagrams.size() < static_cast<size_t>(TrapSocket::kBatchSize)) {
+        // Nothing more waiting: the burst is over.
+        if (unflushed && m_queue->empty()) {
             writer.flush();
             unflushed = false;
         }

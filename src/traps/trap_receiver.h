@@ -19,6 +19,7 @@
 
 namespace quenda {
 
+class DatagramQueue;
 class TrapSocket;
 
 struct TrapReceiverOptions {
@@ -64,7 +65,8 @@ private:
         bool scheduled = false;
     };
 
-    void listen(std::string community);
+    void readSocket();
+    void decode(std::string community);
     void deliverIfDue(std::chrono::steady_clock::time_point now, bool force);
     void deliver();
 
@@ -72,8 +74,11 @@ private:
     const SenderDirectory& m_senders;
     TrapReceiverOptions m_options;
     std::unique_ptr<TrapSocket> m_socket;
+    std::unique_ptr<DatagramQueue> m_queue;
+    std::thread m_reader;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_readerDone{true};
     int m_receiveBuffer = 0;
     std::mutex m_mutex;
     Pending m_pending;
