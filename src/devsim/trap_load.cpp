@@ -20,6 +20,9 @@ std::string sourceAddress(int index)
     return "127.0.0." + std::to_string(kFirstSourceHost + index);
 }
 
+// One socket per source and receiver: senders[source][receiver].
+using Senders = std::vector<std::vector<std::unique_ptr<TrapSocketSender>>>;
+
 bool isLoopback(const std::string& address)
 {
     return address.rfind("127.", 0) == 0;
@@ -43,9 +46,8 @@ std::optional<std::string> applyOption(TrapLoadOptions& options, const std::stri
         const size_t colon = value.rfind(':');
         if (colon == std::string::npos || !parseNumber(value.substr(colon + 1), number) || number < 1 || number > 65535)
             return "--send-traps needs HOST:PORT";
-        options.receiverAddress = value.substr(0, colon);
-        options.receiverPort = static_cast<int>(number);
-        if (!isLoopback(options.receiverAddress))
+        options.receivers.push_back({value.substr(0, colon), static_cast<int>(number)});
+        if (!isLoopback(options.receivers.back().address))
             return "--send-traps sends only to 127.0.0.0/8 addresses";
     } else if (name == "--trap-community") {
         options.community = value;
@@ -86,7 +88,7 @@ std::vector<std::vector<uint8_t>> loadDatagrams(const TrapLoadOptions& options)
     return datagrams;
 }
 
-int sendLoad(const TrapLoadOptions& options, std::vector<std::unique_ptr<TrapSocketSender>>& senders)
+int sendLoad(const TrapLoadOptions& options, Senders& senders)
 {
     const auto datagrams = loadDatagrams(options);
     const auto start = std::chrono::steady_clock::now();
@@ -107,7 +109,9 @@ int sendLoad(const TrapLoadOptions& options, std::vector<std::unique_ptr<TrapSoc
         std::vector<const std::vector<uint8_t>*> batch;
         for (long long index = sent; index < batchEnd; ++index)
             batch.push_back(&datagrams[static_cast<size_t>(source * 2 + (versionOne(options, index) ? 1 : 0))]);
-        const size_t done = senders[static_cast<size_t>(source)]->send(batch);
+        size_t done = batch.size();
+        for (auto& sender : senders[static_cast<size_t>(source)])
+            done = std::min(done, sender->send(batch));
         if (done == 0) {
             std::cerr << "quenda-devsim: sending traps failed after " << sent << "\n";
             return 1;
@@ -119,7 +123,7 @@ int sendLoad(const TrapLoadOptions& options, std::vector<std::unique_ptr<TrapSoc
     return 0;
 }
 
-int sendSamples(const TrapLoadOptions& options, std::vector<std::unique_ptr<TrapSocketSender>>& senders)
+int sendSamples(const TrapLoadOptions& options, Senders& senders)
 {
     long long index = 0;
     for (int source = 0; source < options.sources; ++source) {
@@ -132,7 +136,8 @@ int sendSamples(const TrapLoadOptions& options, std::vector<std::unique_ptr<Trap
         std::vector<const std::vector<uint8_t>*> batch;
         for (const auto& datagram : datagrams)
             batch.push_back(&datagram);
-        senders[static_cast<size_t>(source)]->send(batch);
+        for (auto& sender : senders[static_cast<size_t>(source)])
+            sender->send(batch);
     }
     std::cout << "quenda-devsim: sent " << index << " traps" << std::endl;
     return 0;
@@ -145,6 +150,7 @@ TrapOptionsResult takeTrapOptions(std::vector<std::string>& arguments)
     static const std::vector<std::string> kNames{"--send-traps", "--trap-community", "--trap-version",
                                                  "--trap-sources", "--trap-load", "--trap-rate"};
     TrapLoadOptions options;
+    options.receivers.clear();
     bool wanted = false;
     bool other = false;
     std::vector<std::string> rest;
@@ -170,7 +176,8 @@ TrapOptionsResult takeTrapOptions(std::vector<std::string>& arguments)
 const char* trapOptionsUsage()
 {
     return "Traps (instead of answering requests):\n"
-           "  --send-traps HOST:PORT     send traps to the receiver (127.0.0.0/8 only)\n"
+           "  --send-traps HOST:PORT     send traps to the receiver (127.0.0.0/8 only);\n"
+           "                             repeat it to send the same stream to several\n"
            "  --trap-community TEXT      community (default public)\n"
            "  --trap-version 1|2c|mixed  trap version (default mixed)\n"
            "  --trap-sources N           sending devices, from 127.0.0.10 (default 20)\n"
@@ -181,15 +188,17 @@ const char* trapOptionsUsage()
 
 int runTrapSending(const TrapLoadOptions& options)
 {
-    std::vector<std::unique_ptr<TrapSocketSender>> senders;
+    Senders senders(static_cast<size_t>(options.sources));
     for (int source = 0; source < options.sources; ++source) {
-        auto sender = std::make_unique<TrapSocketSender>();
-        if (const auto error = sender->open(sourceAddress(source), options.receiverAddress,
-                                            static_cast<uint16_t>(options.receiverPort))) {
-            std::cerr << "quenda-devsim: " << *error << "\n";
-            return 1;
+        for (const TrapLoadOptions::Receiver& receiver : options.receivers) {
+            auto sender = std::make_unique<TrapSocketSender>();
+            if (const auto error =
+                    sender->open(sourceAddress(source), receiver.address, static_cast<uint16_t>(receiver.port))) {
+                std::cerr << "quenda-devsim: " << *error << "\n";
+                return 1;
+            }
+            senders[static_cast<size_t>(source)].push_back(std::move(sender));
         }
-        senders.push_back(std::move(sender));
     }
     return options.load > 0 ? sendLoad(options, senders) : sendSamples(options, senders);
 }

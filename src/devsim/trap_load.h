@@ -7,7 +7,8 @@
 namespace quenda::devsim {
 
 // The trap options of quenda-devsim's command line:
-//   --send-traps HOST:PORT     the trap receiver (a 127.0.0.0/8 address)
+//   --send-traps HOST:PORT     a trap receiver (a 127.0.0.0/8 address); repeated, every
+//                              receiver gets the same stream
 //   --trap-community TEXT      community of the traps (default public)
 //   --trap-version 1|2c|mixed  version of the traps (default mixed: alternately)
 //   --trap-sources N           devices sending, from 127.0.0.10 upwards (default 20)
@@ -15,8 +16,11 @@ namespace quenda::devsim {
 //   --trap-rate R              traps per second for --trap-load (default 0: as fast as possible)
 // Without --trap-load, each source sends a login success, a login failure and a port event.
 struct TrapLoadOptions {
-    std::string receiverAddress;
-    int receiverPort = 162;
+    struct Receiver {
+        std::string address;
+        int port = 162;
+    };
+    std::vector<Receiver> receivers;
     std::string community = "public";
     std::string version = "mixed";
     int sources = 20;

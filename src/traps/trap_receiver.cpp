@@ -18,6 +18,7 @@ namespace {
 // How long the listening thread waits for a datagram before it looks at its stop flag and
 // at records waiting for delivery.
 constexpr int kPollMs = 50;
+constexpr std::chrono::milliseconds kGatherTime{10};
 // Datagrams held for decoding at most (a burst of a few hundred thousand traps).
 constexpr size_t kMaxQueuedBytes = 256 * 1024 * 1024;
 
@@ -87,9 +88,14 @@ void TrapReceiver::readSocket()
 {
     std::vector<QueuedDatagram> copies;
     while (!m_stopping) {
-        for (const TrapSocket::Datagram& datagram : m_socket->receive(kPollMs))
+        const auto& datagrams = m_socket->receive(kPollMs);
+        for (const TrapSocket::Datagram& datagram : datagrams)
             copies.push_back({datagram.sourceAddress, {datagram.data, datagram.data + datagram.size}});
         m_queue->push(copies);
+        // Traps that trickle in are gathered for a moment in the socket's buffer, so each
+        // wake-up, decode and log flush serves several of them.
+        if (!datagrams.empty() && datagrams.size() < static_cast<size_t>(TrapSocket::kBatchSize))
+            std::this_thread::sleep_for(kGatherTime);
     }
     m_readerDone = true;
 }
