@@ -15,6 +15,8 @@ namespace quenda::devsim {
 //   --trap-load N              send N port-event traps and exit
 //   --trap-rate R              traps per second for --trap-load (default 0: as fast as possible)
 // Without --trap-load, each source sends a login success, a login failure and a port event.
+// With a fleet (--demo, --fleet, --device, --generate), the devices answer requests as usual
+// and send a login success or failure trap for every request whose credentials they check.
 struct TrapLoadOptions {
     struct Receiver {
         std::string address;

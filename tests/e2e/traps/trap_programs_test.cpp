@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <filesystem>
+
+#include "support/devsim_process.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -140,6 +143,31 @@ TEST_F(TrapPrograms, DevsimSendsLoginAndPortEventTrapsOfBothVersions)
               "Login Name : intruder\nSnmpTrapEnterprise : Login Traps\nTime : <time> \n"
               " \n[ Trap-V2 ]\nIP : 127.0.0.10\nSysUpTime : 0:00:00.00\nTrapOID : Port Event Alarm Notification\n"
               "Port : 1\nPort Title : Port 1\nPort Alarm Description : DCD changed\nTime : <time> \n");
+}
+
+TEST_F(TrapPrograms, DevsimDevicesSendLoginTrapsWhenTheyCheckCredentials)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+        std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()),
+                              std::filesystem::copy_options::skip_existing);
+    test::DevsimProcess fleet;
+    ASSERT_TRUE(fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data", QString::fromStdString(test::dataDir()),
+                             "--exit-after", "60", "--device", "127.0.3.1 00:90:e8:20:00:01 03 2.1 1 !user=admin !password=pw little",
+                             "--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}));
+    const QStringList directory{"--dir", QString::fromStdString(m_dir.path())};
+    qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
+    ASSERT_EQ(test::runProgram("quenda", directory + QStringList{"probe", "--add"}).status, 0);
+    startReceiver({"--count", "2", "--for", "30"});
+    test::runProgram("quenda", directory + QStringList{"get", "00:90:e8:20:00:01", "--class", "1", "--user", "admin", "--password", "wrong"});
+    test::runProgram("quenda", directory + QStringList{"get", "00:90:e8:20:00:01", "--class", "1", "--user", "admin", "--password", "pw"});
+    qunsetenv("QUENDA_TIMER_SCALE_PERCENT");
+    const QString printed = finishReceiver();
+    EXPECT_EQ(withoutTimes(printed.toStdString()),
+              " \n[ Trap-V2 ]\nIP : 127.0.3.1\nSysUpTime : 0:00:00.00\nTrapOID : Login Failure Notification\n"
+              "Login Name : admin\nTime : <time> \n"
+              " \n[ Trap-V2 ]\nIP : 127.0.3.1\nSysUpTime : 0:00:00.00\nTrapOID : Login Success Notification\n"
+              "Login Name : admin\nTime : <time> \n");
+    EXPECT_TRUE(m_dir.exists("trap/00-90-e8-20-00-01/" + today()));
 }
 
 }  // namespace
