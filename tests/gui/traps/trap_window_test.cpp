@@ -31,10 +31,10 @@ QByteArray linkDownTrap(const QByteArray& community)
 
 class TrapWindow : public ::testing::Test {
 protected:
-    TrapWindow()
+    explicit TrapWindow(const std::string& receiverLine = "Enable")
     {
         qputenv("QUENDA_TRAP_PORT", QByteArray::number(kPort));
-        m_dir.write("settings.txt", "Enable\r\ntavrin\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n1");
+        m_dir.write("settings.txt", receiverLine + "\r\ntavrin\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n1");
         m_dir.write("Registration.txt", "lab 127.0.0.1 00:90:e8:00:00:01 07 1.2 1 Quick STATUS_EMPTY_ID\n");
         m_window = std::make_unique<CMainFrame>(m_console, nullptr, FrameOptions{{}, {}, false});
         m_window->show();
@@ -101,6 +101,21 @@ TEST_F(TrapWindow, APortInUseGivesTheRegisterFailure)
     service()->restartReceiver(true, "tavrin");
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].text, "Failure... SnmpRegister()");
+}
+
+class DisabledTrapWindow : public TrapWindow {
+protected:
+    DisabledTrapWindow() : TrapWindow("Disable") {}
+};
+
+TEST_F(DisabledTrapWindow, ThePaneIsThereAndNothingListens)
+{
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->entryCount(), 0);
+    EXPECT_FALSE(service()->receiver().isRunning());
+    QUdpSocket free;
+    EXPECT_TRUE(free.bind(QHostAddress::AnyIPv4, kPort));
+    EXPECT_TRUE(m_prompter.entries().empty());
 }
 
 }  // namespace
