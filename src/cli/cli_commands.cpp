@@ -5,13 +5,14 @@
 #include "cli/inventory_commands.h"
 #include "cli/management_commands.h"
 #include "cli/trap_cli_command.h"
+#include "cli/trap_log_cli_command.h"
 
 namespace quenda {
 
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 9> commands{{
+    static const std::array<CliCommand, 10> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -26,6 +27,10 @@ std::span<const CliCommand> cliCommands()
          "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
         {"traps", "[--count N] [--for SECONDS]",
          "receive traps on the trap port; prints and logs each record; ends after N traps or SECONDS", runTrapsCommand},
+        {"trap-log", "[DEVICE|others|all] [--date YYYY-MM-DD] [--dates] [--find TEXT] [--delete] [--yes]",
+         "print a daily trap log (default all devices, today UTC); --dates lists the days; --find the records "
+         "with TEXT; --delete removes it",
+         runTrapLogCommand},
     }};
     return commands;
 }

@@ -29,6 +29,8 @@ std::string lowerCase(std::string text)
     return text;
 }
 
+}  // namespace
+
 int findDevice(const DeviceTable& table, const std::string& device)
 {
     const int byMac = table.findByMac(lowerCase(device));
@@ -40,8 +42,6 @@ int findDevice(const DeviceTable& table, const std::string& device)
                 return row;
     return -1;
 }
-
-}  // namespace
 
 EngineTimings ManagedDevice::timingsFromEnvironment()
 {

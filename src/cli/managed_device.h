@@ -9,6 +9,10 @@
 namespace quenda {
 
 struct CliContext;
+class DeviceTable;
+
+// The row of DEVICE (a MAC address in any letter case, an IP address or a device name), or -1.
+int findDevice(const DeviceTable& table, const std::string& device);
 
 // A device of the device table managed from the command line, the way the window does it:
 // the device table is read, the device selected (which checks its credentials), and its

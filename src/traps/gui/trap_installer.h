@@ -14,7 +14,8 @@ struct TrapInstallation {
 };
 
 // Puts the trap pane into the main window's "Trap" dock and starts the trap receiver as the
-// settings and the start-up check allow; received traps go to the pane.
+// settings and the start-up check allow; received traps go to the pane. The Log menu's
+// "SNMP Trap" command opens the trap log dialog.
 TrapInstallation installTraps(CMainFrame& frame, Console& console);
 
 }  // namespace quenda
