@@ -95,15 +95,18 @@ void TrapLogView::paintEvent(QPaintEvent*)
     for (int index = first; index < last; ++index) {
         const int top = (index - first) * spacing;
         const std::string_view text = line(index);
+        painter.setPen(palette().text().color());
+        painter.drawText(QPoint(left, top + metrics.ascent()), qs(text));
         if (m_selection && selectedLine == index) {
             const size_t column = std::min(text.size(), m_selection->position - m_lineStarts[static_cast<size_t>(index)]);
             const size_t length = std::min(text.size() - column, m_selection->length);
-            const int x = left + metrics.horizontalAdvance(qs(text.substr(0, column)));
-            const int width = metrics.horizontalAdvance(qs(text.substr(column, length)));
-            painter.fillRect(QRect(x, top, width, spacing), palette().highlight());
+            const QString selected = qs(text.substr(column, length));
+            const QRect area(left + metrics.horizontalAdvance(qs(text.substr(0, column))), top,
+                             metrics.horizontalAdvance(selected), spacing);
+            painter.fillRect(area, palette().highlight());
+            painter.setPen(palette().highlightedText().color());
+            painter.drawText(QPoint(area.left(), top + metrics.ascent()), selected);
         }
-        painter.setPen(palette().text().color());
-        painter.drawText(QPoint(left, top + metrics.ascent()), qs(text));
     }
 }
 
