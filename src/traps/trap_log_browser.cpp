@@ -4,8 +4,6 @@
 #include <tuple>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "common/mac_text.h"
@@ -101,12 +99,20 @@ bool TrapLogBrowser::load(const TrapLogChoice& choice, const LogDate& date)
         return false;
     }
     m_path = *path;
-    std::ifstream in(std::filesystem::path(m_folder) / m_path, std::ios::binary);
-    if (!in)
+    // One read of the whole file: daily logs of a trap storm run to tens of megabytes.
+    std::FILE* file = std::fopen((std::filesystem::path(m_folder) / m_path).c_str(), "rb");
+    if (!file)
         return true;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    m_text = shownText(std::move(bytes).str());
+    std::string bytes;
+    char chunk[1 << 16];
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(m_folder) / m_path, error);
+    if (!error)
+        bytes.reserve(static_cast<size_t>(size));
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    m_text = shownText(std::move(bytes));
     return true;
 }
 
