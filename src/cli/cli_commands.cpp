@@ -6,6 +6,8 @@
 #include "cli/memo_cli_command.h"
 #include "cli/open_cli_command.h"
 #include "cli/settings_cli_command.h"
+#include "cli/trap_cli_command.h"
+#include "cli/trap_log_cli_command.h"
 
 namespace quenda {
 
@@ -32,6 +34,12 @@ std::span<const CliCommand> cliCommands()
          "run the locating server (port of the settings, or P) for SECONDS or until Ctrl+C; then one line per "
          "reporting device: its 14 columns separated by tabs; corrected addresses go to the device list",
          runLocateCommand},
+        {"traps", "[--count N] [--for SECONDS]",
+         "receive traps on the trap port; prints and logs each record; ends after N traps or SECONDS", runTrapsCommand},
+        {"trap-log", "[DEVICE|others|all] [--date YYYY-MM-DD] [--dates] [--find TEXT] [--delete] [--yes]",
+         "print a daily trap log (default all devices, today UTC); --dates lists the days; --find the records "
+         "with TEXT; --delete removes it",
+         runTrapLogCommand},
     };
     return commands;
 }

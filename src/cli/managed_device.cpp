@@ -48,7 +48,8 @@ EngineTimings ManagedDevice::timingsFromEnvironment()
         return timings;
     for (int* period : {&timings.get, &timings.set, &timings.reboot, &timings.portList, &timings.portStatus,
                         &timings.deferral, &timings.completion, &timings.millisPerIntervalSecond})
-        *period = std::max(1, *period * percent / 100);
+        if (*period > 0)
+            *period = std::max(1, *period * percent / 100);
     return timings;
 }
 

@@ -9,6 +9,7 @@
 namespace quenda {
 
 struct CliContext;
+class DeviceTable;
 
 // The row of DEVICE in the console's device table: a MAC address in any letter case, an IP
 // address or a device name. -1, with a message, when it is not there.

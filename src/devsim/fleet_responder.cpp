@@ -153,6 +153,8 @@ void FleetResponder::answerManagementRequest(const VirtualDevice& device, const 
             m_log(device.addressText() + ": " + note);
     for (std::vector<uint8_t>& answer : result.answers)
         addAnswer(device, std::move(answer), answers);
+    if (m_loginObserver && result.credentialsAccepted)
+        m_loginObserver(device, *result.credentialsAccepted, request.user);
 }
 
 // The device's timing and truncation faults apply to every answer it gives.

@@ -40,11 +40,14 @@ struct OutgoingDatagram {
 class FleetResponder final {
 public:
     using Log = std::function<void(const std::string&)>;
+    // Told of every management request whose credentials a device checked.
+    using LoginObserver = std::function<void(const VirtualDevice&, bool accepted, const std::string& user)>;
 
     FleetResponder(std::vector<VirtualDevice> devices, Log log, bool verbose = false, const std::string& dataDir = {});
 
     std::vector<OutgoingDatagram> respond(const IncomingDatagram& datagram);
 
+    void setLoginObserver(LoginObserver observer) { m_loginObserver = std::move(observer); }
     int malformedCount() const { return m_malformed; }
     const std::vector<VirtualDevice>& devices() const { return m_devices; }
     const DeviceRuntime& runtime(size_t device) const { return m_runtimes[device]; }
@@ -63,6 +66,7 @@ private:
     std::vector<DeviceRuntime> m_runtimes;
     std::unordered_map<uint32_t, size_t> m_byAddress;
     Log m_log;
+    LoginObserver m_loginObserver;
     bool m_verbose;
     int m_malformed = 0;
 };

@@ -12,6 +12,8 @@
 #include "devsim/fleet_socket.h"
 #include "devsim/location_socket.h"
 #include "devsim/parameter_table_library.h"
+#include "devsim/device_trap_notifier.h"
+#include "devsim/trap_load.h"
 
 namespace {
 
@@ -86,14 +88,24 @@ std::string dataDirFor(const quenda::devsim::DevsimOptions& options)
 int main(int argc, char* argv[])
 {
     using namespace quenda::devsim;
-    const auto parsed = parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto traps = takeTrapOptions(arguments);
+    if (!traps.error.empty()) {
+        std::cerr << "quenda-devsim: " << traps.error << "\n" << trapOptionsUsage();
+        return 2;
+    }
+    const auto parsed = parseDevsimOptions(arguments);
+    // Trap options without a fleet: send traps and exit.
+    if (traps.options && parsed.options && !parsed.options->demo && parsed.options->fleetFiles.empty() &&
+        parsed.options->deviceLines.empty() && parsed.options->generate == 0)
+        return runTrapSending(*traps.options);
     if (!parsed.options) {
         std::cerr << "quenda-devsim: " << parsed.error << "\n" << devsimUsage();
         return 2;
     }
     const DevsimOptions& options = *parsed.options;
     if (options.help) {
-        std::cout << devsimUsage();
+        std::cout << devsimUsage() << trapOptionsUsage();
         return 0;
     }
     if (!options.dir.empty()) {
@@ -122,6 +134,13 @@ int main(int argc, char* argv[])
     std::signal(SIGTERM, requestStop);
     FleetResponder responder(std::move(devices), [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
                              options.verbose, dataDirFor(options));
+    std::optional<DeviceTrapNotifier> trapNotifier;
+    if (traps.options) {
+        trapNotifier.emplace(*traps.options);
+        responder.setLoginObserver([&trapNotifier](const VirtualDevice& device, bool accepted, const std::string& user) {
+            trapNotifier->loginAttempt(device, accepted, user);
+        });
+    }
     std::cout << "quenda-devsim: " << responder.devices().size() << " devices on UDP port " << options.port << std::endl;
 
     std::optional<std::chrono::steady_clock::time_point> deadline;

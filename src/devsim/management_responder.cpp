@@ -53,7 +53,8 @@ ManagementResult ManagementResponder::respond(const DecodedRequest& request, Clo
                                   std::to_string(request.classByte));
         return result;
     }
-    if (!credentialsAccepted(request)) {
+    result.credentialsAccepted = credentialsAccepted(request);
+    if (!*result.credentialsAccepted) {
         result.answers.push_back(ResponseWriter(m_device, request).management(kRefusal, {}));
         result.notes.push_back("refused the credentials \"" + request.user + "\"");
         return result;

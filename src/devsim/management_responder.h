@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ManagementResult {
     std::vector<std::vector<uint8_t>> answers;
     std::vector<std::string> problems;  // what was wrong with the request
     std::vector<std::string> notes;     // what the device did, for the log
+    std::optional<bool> credentialsAccepted;  // set when the request's credentials were checked
 };
 
 // Answers one well-formed management request as the device: credentials first (wrong ones,

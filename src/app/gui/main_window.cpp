@@ -34,6 +34,8 @@
 #include "locator/gui/locating_server_installer.h"
 #include "monitor/gui/monitor_pane.h"
 #include "settings/gui/options_installer.h"
+#include "traps/gui/trap_installer.h"
+#include "traps/trap_service.h"
 
 namespace quenda {
 
@@ -119,6 +121,10 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     LocatingServerInstaller* locator = installLocatingServer(*this, m_console);
     connect(&m_console.consoleSettings(), &ConsoleSettings::locatingServerChanged, locator,
             &LocatingServerInstaller::applyLocatingSettings);
+    const TrapInstallation traps = installTraps(*this, m_console);
+    if (traps.service)
+        connect(&m_console.consoleSettings(), &ConsoleSettings::trapReceiverChanged, traps.service,
+                &TrapService::restartReceiver);
     placeWindow();
 
     connect(&m_console, &Console::stateChanged, this, &CMainFrame::refreshCommandStates);

@@ -1,0 +1,106 @@
+#include "cli/trap_cli_command.h"
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <array>
+#include <csignal>
+#include <ostream>
+#include <unistd.h>
+
+#include "app/console.h"
+#include "app/trap_port_probe.h"
+#include "cli/cli_command.h"
+#include "cli/inventory_commands.h"
+#include "traps/trap_service.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kValueOptions{"--count", "--for"};
+
+// Ctrl+C and SIGTERM end the loop through a pipe, so the last records are still printed and flushed.
+int g_stopPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = ::write(g_stopPipe[1], &byte, 1);
+}
+
+double numberOption(const CliArguments& parsed, std::string_view option)
+{
+    const auto text = parsed.value(option);
+    if (!text)
+        return 0;
+    try {
+        size_t used = 0;
+        const double value = std::stod(*text, &used);
+        if (used == text->size() && value > 0)
+            return value;
+    } catch (const std::exception&) {
+    }
+    throw CliUsageError{std::string(option) + " needs a positive number"};
+}
+
+std::string withoutCarriageReturns(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            result += c;
+    return result;
+}
+
+}  // namespace
+
+int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
+{
+    const CliArguments parsed(arguments, kValueOptions, {});
+    if (!parsed.positional().empty())
+        throw CliUsageError{"traps takes no arguments"};
+    const auto count = static_cast<long long>(numberOption(parsed, "--count"));
+    const double seconds = numberOption(parsed, "--for");
+    openDeviceTable(context);
+
+    TrapService service(context.console, TrapReceiverOptions{0, std::chrono::milliseconds(0)});
+    QEventLoop loop;
+    long long printed = 0;
+    QObject::connect(&service.receiver(), &TrapReceiver::trapsReceived, &loop,
+                     [&](const std::vector<TrapRecord>& records) {
+                         for (const TrapRecord& record : records) {
+                             if (count > 0 && printed >= count)
+                                 break;
+                             context.out << withoutCarriageReturns(record.text) << std::flush;
+                             ++printed;
+                         }
+                         if (count > 0 && printed >= count)
+                             loop.quit();
+                     });
+    const QString community = QString::fromStdString(context.console.settings()[SettingTrapCommunity]);
+    if (!service.start(community))
+        return kExitFailed;
+    context.err << "Listening for traps on UDP port " << trapPort() << ", receive buffer "
+                << service.receiver().receiveBufferBytes() << " bytes" << std::endl;
+
+    if (::pipe(g_stopPipe) != 0)
+        return kExitFailed;
+    QSocketNotifier stopNotifier(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    const auto previousInt = std::signal(SIGINT, onStopSignal);
+    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
+    if (seconds > 0)
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    service.receiver().stop();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    ::close(g_stopPipe[0]);
+    ::close(g_stopPipe[1]);
+    return kExitDone;
+}
+
+}  // namespace quenda

@@ -1,0 +1,130 @@
+#include "cli/trap_log_cli_command.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <ostream>
+
+#include "app/console.h"
+#include "cli/cli_command.h"
+#include "cli/inventory_commands.h"
+#include "cli/managed_device.h"
+#include "cli/stderr_prompter.h"
+#include "traps/trap_log_browser.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kValueOptions{"--date", "--find"};
+constexpr std::array<std::string_view, 2> kFlags{"--dates", "--delete"};
+constexpr std::string_view kRecordStart = " \r\n[ Trap-";
+
+LogDate todayUtc()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+}
+
+LogDate parseDate(const std::string& text)
+{
+    LogDate date;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &date.year, &date.month, &date.day, &extra) != 3 ||
+        date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31 || date.year < 1000)
+        throw CliUsageError{"--date needs YYYY-MM-DD"};
+    return date;
+}
+
+std::string dateText(const LogDate& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+TrapLogChoice choiceOf(CliContext& context, const std::vector<std::string>& positional)
+{
+    if (positional.size() > 1)
+        throw CliUsageError{"trap-log takes one DEVICE, others or all"};
+    const std::string which = positional.empty() ? "all" : positional.front();
+    if (which == "all")
+        return {TrapLogChoice::Kind::AllDevices, {}};
+    if (which == "others")
+        return {TrapLogChoice::Kind::Others, {}};
+    openDeviceTable(context);
+    const DeviceTable& table = context.console.devices();
+    const int row = findDeviceRow(context, which);
+    if (row < 0)
+        return {TrapLogChoice::Kind::Device, {}};
+    return {TrapLogChoice::Kind::Device, table.field(row, ColMac)};
+}
+
+std::string withoutCarriageReturns(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            result += c;
+    return result;
+}
+
+// The records of the text that contain the search text, in file order.
+std::string recordsContaining(const std::string& text, const std::string& searched)
+{
+    std::string found;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t next = text.find(kRecordStart, start + 1);
+        if (next == std::string::npos)
+            next = text.size();
+        const std::string_view record(text.data() + start, next - start);
+        if (record.find(searched) != std::string_view::npos)
+            found += record;
+        start = next;
+    }
+    return found;
+}
+
+}  // namespace
+
+int runTrapLogCommand(CliContext& context, std::span<const std::string> arguments)
+{
+    const CliArguments parsed(arguments, kValueOptions, kFlags);
+    const TrapLogChoice choice = choiceOf(context, parsed.positional());
+    if (choice.kind == TrapLogChoice::Kind::Device && choice.mac.empty()) {
+        context.prompter.showMessage("", "The device " + parsed.positional().front() + " is not in the device table.",
+                                     MessageIcon::Error);
+        return kExitFailed;
+    }
+    TrapLogBrowser browser(context.console.workingDirectory().path(), context.prompter);
+    if (parsed.has("--dates")) {
+        for (const LogDate& date : browser.datesWithLogs(choice))
+            context.out << dateText(date) << '\n';
+        return kExitDone;
+    }
+    const LogDate date = parsed.value("--date") ? parseDate(*parsed.value("--date")) : todayUtc();
+    if (!browser.load(choice, date))
+        return kExitFailed;
+    if (parsed.has("--delete")) {
+        if (browser.text().empty())
+            return kExitFailed;
+        return browser.deleteCurrent() ? kExitDone : kExitFailed;
+    }
+    std::string shown = browser.text();
+    if (const auto searched = parsed.value("--find")) {
+        if (!browser.search(*searched))
+            return kExitFailed;
+        shown = recordsContaining(shown + "\r\n", *searched);
+        shown.resize(shown.size() - 2);
+    }
+    if (shown.empty())
+        return kExitFailed;
+    context.out << withoutCarriageReturns(shown) << '\n';
+    return kExitDone;
+}
+
+}  // namespace quenda

@@ -1,0 +1,111 @@
+#include "traps/gui/trap_pane.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace quenda {
+
+namespace {
+
+constexpr int kTreeMargin = 20;
+constexpr int kIconSize = 16;
+
+QString qs(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// An envelope for a trap entry.
+QIcon trapIcon()
+{
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(120, 80, 10));
+    painter.setBrush(QColor(250, 200, 60));
+    painter.drawRect(QRectF(1.5, 3.5, 13, 9));
+    painter.drawLine(QPointF(1.5, 3.5), QPointF(8, 9));
+    painter.drawLine(QPointF(14.5, 3.5), QPointF(8, 9));
+    return QIcon(pixmap);
+}
+
+// A small bullet for a line of a trap.
+QIcon lineIcon()
+{
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(30, 80, 140));
+    painter.setBrush(QColor(90, 150, 220));
+    painter.drawEllipse(QRectF(5, 5, 6, 6));
+    return QIcon(pixmap);
+}
+
+QString entryLabel(int position, bool version2)
+{
+    return QString("Trap %1 - %2").arg(position).arg(version2 ? "v2" : "v1");
+}
+
+}  // namespace
+
+CFVTrap::CFVTrap(QWidget* parent)
+    : QWidget(parent), m_tree(new QTreeWidget(this)), m_trapIcon(trapIcon()), m_lineIcon(lineIcon())
+{
+    setObjectName("TrapPane");
+    m_tree->setObjectName("TrapTree");
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setIconSize(QSize(kIconSize, kIconSize));
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+}
+
+int CFVTrap::entryCount() const
+{
+    return m_tree->topLevelItemCount();
+}
+
+void CFVTrap::addTraps(const std::vector<TrapRecord>& records)
+{
+    // Only the newest ten can stay; older ones of the batch would be dropped at once.
+    const size_t first = records.size() > kMaxEntries ? records.size() - kMaxEntries : 0;
+    for (size_t i = first; i < records.size(); ++i)
+        addTrap(records[i]);
+    renumber();
+}
+
+void CFVTrap::addTrap(const TrapRecord& record)
+{
+    while (m_tree->topLevelItemCount() >= kMaxEntries)
+        delete m_tree->takeTopLevelItem(m_tree->topLevelItemCount() - 1);
+    auto* entry = new QTreeWidgetItem(QStringList{entryLabel(1, record.version == TrapVersion::V2)});
+    entry->setIcon(0, m_trapIcon);
+    for (const std::string& line : record.lines) {
+        auto* child = new QTreeWidgetItem(entry, QStringList{qs(line)});
+        child->setIcon(0, m_lineIcon);
+    }
+    m_tree->insertTopLevelItem(0, entry);
+}
+
+void CFVTrap::renumber()
+{
+    for (int k = 1; k < m_tree->topLevelItemCount(); ++k) {
+        QTreeWidgetItem* entry = m_tree->topLevelItem(k);
+        entry->setText(0, entryLabel(k + 1, entry->text(0).contains("v2")));
+    }
+}
+
+void CFVTrap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_tree->setGeometry(0, 0, std::max(0, width() - kTreeMargin), std::max(0, height() - kTreeMargin));
+}
+
+}  // namespace quenda

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <filesystem>
+
+#include "support/devsim_process.h"
+#include "support/program_runner.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+constexpr int kPort = 16263;
+
+// `quenda traps` in a working folder, fed by the snmptrap program of the system.
+class TrapPrograms : public ::testing::Test {
+protected:
+    TrapPrograms()
+    {
+        m_dir.write("settings.txt", "Enable\r\ntavrin\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n1");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUENDA_TRAP_PORT", QString::number(kPort));
+        // snmptrap keeps its state files here rather than in the system's folder.
+        environment.insert("SNMP_PERSISTENT_DIR", QString::fromStdString(m_dir.file("snmp-state")));
+        m_receiver.setProcessEnvironment(environment);
+        m_sender.setProcessEnvironment(environment);
+    }
+    ~TrapPrograms() override
+    {
+        if (m_receiver.state() != QProcess::NotRunning) {
+            m_receiver.kill();
+            m_receiver.waitForFinished();
+        }
+    }
+
+    // Starts the receiver and waits until it listens.
+    void startReceiver(const QStringList& arguments)
+    {
+        m_receiver.start(test::programPath("quenda"), QStringList{"--dir", QString::fromStdString(m_dir.path()), "traps"} + arguments);
+        ASSERT_TRUE(m_receiver.waitForStarted(10000));
+        m_receiver.setReadChannel(QProcess::StandardError);
+        while (!m_listening.contains("Listening")) {
+            ASSERT_TRUE(m_receiver.waitForReadyRead(10000)) << m_listening.toStdString();
+            m_listening += QString::fromUtf8(m_receiver.readAllStandardError());
+        }
+    }
+    void snmptrap(const QStringList& arguments)
+    {
+        const QString program = QStandardPaths::findExecutable("snmptrap");
+        ASSERT_FALSE(program.isEmpty()) << "snmptrap is missing: run scripts/setup";
+        m_sender.start(program, arguments);
+        ASSERT_TRUE(m_sender.waitForFinished(20000));
+        ASSERT_EQ(m_sender.exitCode(), 0) << m_sender.readAllStandardError().toStdString();
+    }
+    QString finishReceiver()
+    {
+        EXPECT_TRUE(m_receiver.waitForFinished(20000));
+        EXPECT_EQ(m_receiver.exitCode(), 0) << m_receiver.readAllStandardError().toStdString();
+        return QString::fromUtf8(m_receiver.readAllStandardOutput());
+    }
+    // The record text with each "Time : " line's 24 characters checked and replaced by <time>.
+    static std::string withoutTimes(const std::string& text)
+    {
+        static const QRegularExpression time("Time : [A-Z][a-z]{2} [A-Z][a-z]{2} [0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+                                             "[0-9]{4} (\r?\n)");
+        QString result = QString::fromStdString(text);
+        result.replace(time, "Time : <time> \\1");
+        return result.toStdString();
+    }
+    static std::string today() { return QDateTime::currentDateTimeUtc().toString("yyyyMMdd").toStdString() + ".txt"; }
+
+    const QString m_target = QString("127.0.0.1:%1").arg(kPort);
+    test::TempDir m_dir;
+    QProcess m_receiver;
+    QProcess m_sender;
+    QString m_listening;
+};
+
+const std::string kVersion1Record = " \r\n[ Trap-V1 ]\r\n"
+                                    "IP : 127.0.0.1\r\n"
+                                    "SysUpTime : 0:00:45.67\r\n"
+                                    "TrapOID : Login Failure Notification\r\n"
+                                    "Login Name : intruder\r\n"
+                                    "SnmpTrapEnterprise : Login Traps\r\n"
+                                    "Time : <time> \r\n";
+const std::string kVersion2Record = " \r\n[ Trap-V2 ]\r\n"
+                                    "IP : 127.0.0.1\r\n"
+                                    "SysUpTime : 0:20:34.56\r\n"
+                                    "TrapOID : Port Event Alarm Notification\r\n"
+                                    "Port : 3\r\n"
+                                    "Port Title : Rack 3\r\n"
+                                    "Port Alarm Description : DCD lost\r\n"
+                                    "Time : <time> \r\n";
+
+TEST_F(TrapPrograms, Version1And2cTrapsOfAKnownDeviceAreLoggedTwiceAndTheWrongCommunityIsIgnored)
+{
+    m_dir.write("Registration.txt", "lab 127.0.0.1 00:90:e8:00:00:01 07 1.2 1 Quick STATUS_EMPTY_ID\n");
+    startReceiver({"--count", "2", "--for", "30"});
+    snmptrap({"-v", "2c", "-c", "public", m_target, "100", "1.3.6.1.6.3.1.1.5.3"});
+    snmptrap({"-v", "1", "-c", "tavrin", m_target, "1.3.6.1.4.1.40731.1.6.2.1", "127.0.0.1", "6", "2", "4567",
+              "1.3.6.1.4.1.40731.1.6.1.4", "s", "intruder"});
+    snmptrap({"-v", "2c", "-c", "tavrin", m_target, "123456", "1.3.6.1.4.1.40731.1.6.2.2.0.1",
+              "1.3.6.1.4.1.40731.1.6.1.1", "i", "3", "1.3.6.1.4.1.40731.1.6.1.2", "s", "Rack 3",
+              "1.3.6.1.4.1.40731.1.6.1.3", "s", "DCD lost"});
+    const QString printed = finishReceiver();
+
+    const std::string expected = kVersion1Record + kVersion2Record;
+    EXPECT_EQ(withoutTimes(m_dir.read("trap/00-90-e8-00-00-01/" + today())), expected);
+    EXPECT_EQ(withoutTimes(m_dir.read("trap/" + today())), expected);
+    EXPECT_FALSE(m_dir.exists("trap/others"));
+    std::string printedExpected = expected;
+    std::erase(printedExpected, '\r');
+    EXPECT_EQ(withoutTimes(printed.toStdString()), withoutTimes(printedExpected));
+}
+
+TEST_F(TrapPrograms, AnUnknownSenderIsLoggedUnderOthersOnly)
+{
+    m_dir.write("Registration.txt", "lab 127.0.0.2 00:90:e8:00:00:02 07 1.2 1 Quick STATUS_EMPTY_ID\n");
+    startReceiver({"--count", "1", "--for", "30"});
+    snmptrap({"-v", "1", "-c", "tavrin", m_target, "1.3.6.1.4.1.40731.1.6.2.1", "127.0.0.1", "6", "2", "4567",
+              "1.3.6.1.4.1.40731.1.6.1.4", "s", "intruder"});
+    finishReceiver();
+    EXPECT_EQ(withoutTimes(m_dir.read("trap/others/" + today())), kVersion1Record);
+    EXPECT_FALSE(m_dir.exists("trap/" + today()));
+    EXPECT_FALSE(m_dir.exists("trap/00-90-e8-00-00-02"));
+}
+
+TEST_F(TrapPrograms, DevsimSendsLoginAndPortEventTrapsOfBothVersions)
+{
+    startReceiver({"--count", "3", "--for", "30"});
+    const test::ProgramResult sent = test::runProgram(
+        "quenda-devsim", {"--send-traps", m_target, "--trap-community", "tavrin", "--trap-sources", "1"});
+    ASSERT_EQ(sent.status, 0) << sent.err.toStdString();
+    const QString printed = finishReceiver();
+    EXPECT_EQ(withoutTimes(printed.toStdString()),
+              " \n[ Trap-V2 ]\nIP : 127.0.0.10\nSysUpTime : 0:00:00.00\nTrapOID : Login Success Notification\n"
+              "Login Name : admin\nTime : <time> \n"
+              " \n[ Trap-V1 ]\nIP : 127.0.0.10\nSysUpTime : 0:00:00.00\nTrapOID : Login Failure Notification\n"
+              "Login Name : intruder\nSnmpTrapEnterprise : Login Traps\nTime : <time> \n"
+              " \n[ Trap-V2 ]\nIP : 127.0.0.10\nSysUpTime : 0:00:00.00\nTrapOID : Port Event Alarm Notification\n"
+              "Port : 1\nPort Title : Port 1\nPort Alarm Description : DCD changed\nTime : <time> \n");
+}
+
+TEST_F(TrapPrograms, DevsimDevicesSendLoginTrapsWhenTheyCheckCredentials)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+        std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()),
+                              std::filesystem::copy_options::skip_existing);
+    test::DevsimProcess fleet;
+    ASSERT_TRUE(fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data", QString::fromStdString(test::dataDir()),
+                             "--exit-after", "60", "--device", "127.0.3.1 00:90:e8:20:00:01 03 2.1 1 !user=admin !password=pw little",
+                             "--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}));
+    const QStringList directory{"--dir", QString::fromStdString(m_dir.path())};
+    qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
+    ASSERT_EQ(test::runProgram("quenda", directory + QStringList{"probe", "--add"}).status, 0);
+    startReceiver({"--count", "2", "--for", "30"});
+    test::runProgram("quenda", directory + QStringList{"get", "00:90:e8:20:00:01", "--class", "1", "--user", "admin", "--password", "wrong"});
+    test::runProgram("quenda", directory + QStringList{"get", "00:90:e8:20:00:01", "--class", "1", "--user", "admin", "--password", "pw"});
+    qunsetenv("QUENDA_TIMER_SCALE_PERCENT");
+    const QString printed = finishReceiver();
+    EXPECT_EQ(withoutTimes(printed.toStdString()),
+              " \n[ Trap-V2 ]\nIP : 127.0.3.1\nSysUpTime : 0:00:00.00\nTrapOID : Login Failure Notification\n"
+              "Login Name : admin\nTime : <time> \n"
+              " \n[ Trap-V2 ]\nIP : 127.0.3.1\nSysUpTime : 0:00:00.00\nTrapOID : Login Success Notification\n"
+              "Login Name : admin\nTime : <time> \n");
+    EXPECT_TRUE(m_dir.exists("trap/00-90-e8-20-00-01/" + today()));
+}
+
+}  // namespace
+}  // namespace quenda

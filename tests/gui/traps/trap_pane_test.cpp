@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTreeWidget>
+
+#include "traps/gui/trap_pane.h"
+
+namespace quenda {
+namespace {
+
+TrapRecord record(int number, TrapVersion version)
+{
+    TrapRecord result;
+    result.version = version;
+    result.lines = {"IP : 127.0.0." + std::to_string(number), "SysUpTime : 0:20:34.56", "TrapOID : Link Down",
+                    "Port : " + std::to_string(number), "Time : Sat Dec 12 20:15:0" + std::to_string(number % 10) + " 2026 "};
+    return result;
+}
+
+QStringList labels(const QTreeWidget* tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts.append(tree->topLevelItem(i)->text(0));
+    return texts;
+}
+
+TEST(TrapPane, NewestFirstAtMostTenRenumbered)
+{
+    CFVTrap pane;
+    pane.addTraps({record(1, TrapVersion::V1), record(2, TrapVersion::V2)});
+    EXPECT_EQ(labels(pane.tree()), (QStringList{"Trap 1 - v2", "Trap 2 - v1"}));
+
+    // One at a time, as a slow stream arrives: the eleventh pushes the first out.
+    for (int number = 3; number <= 11; ++number)
+        pane.addTraps({record(number, number % 3 == 0 ? TrapVersion::V1 : TrapVersion::V2)});
+    EXPECT_EQ(pane.entryCount(), 10);
+    EXPECT_EQ(labels(pane.tree()),
+              (QStringList{"Trap 1 - v2", "Trap 2 - v2", "Trap 3 - v1", "Trap 4 - v2", "Trap 5 - v2", "Trap 6 - v1",
+                           "Trap 7 - v2", "Trap 8 - v2", "Trap 9 - v1", "Trap 10 - v2"}));
+    const QTreeWidgetItem* newest = pane.tree()->topLevelItem(0);
+    ASSERT_EQ(newest->childCount(), 5);
+    EXPECT_EQ(newest->child(0)->text(0), "IP : 127.0.0.11");
+    EXPECT_EQ(newest->child(4)->text(0), "Time : Sat Dec 12 20:15:01 2026 ");
+    EXPECT_EQ(pane.tree()->topLevelItem(9)->child(0)->text(0), "IP : 127.0.0.2");
+}
+
+TEST(TrapPane, ABatchLargerThanTheTreeKeepsItsNewestTen)
+{
+    CFVTrap pane;
+    std::vector<TrapRecord> storm;
+    for (int number = 1; number <= 25; ++number)
+        storm.push_back(record(number, TrapVersion::V2));
+    pane.addTraps(storm);
+    ASSERT_EQ(pane.entryCount(), 10);
+    EXPECT_EQ(pane.tree()->topLevelItem(0)->child(0)->text(0), "IP : 127.0.0.25");
+    EXPECT_EQ(pane.tree()->topLevelItem(9)->child(0)->text(0), "IP : 127.0.0.16");
+    EXPECT_EQ(pane.tree()->topLevelItem(9)->text(0), "Trap 10 - v2");
+}
+
+TEST(TrapPane, ScreenshotWithTenEntries)
+{
+    CFVTrap pane;
+    pane.resize(360, 420);
+    for (int number = 1; number <= 10; ++number)
+        pane.addTraps({record(number, number % 2 ? TrapVersion::V1 : TrapVersion::V2)});
+    pane.tree()->topLevelItem(0)->setExpanded(true);
+    pane.show();
+    const QString path = QDir::temp().filePath("quenda-trap-pane.png");
+    ASSERT_TRUE(pane.grab().save(path));
+    EXPECT_EQ(pane.tree()->geometry(), QRect(0, 0, 340, 400));
+}
+
+}  // namespace
+}  // namespace quenda
