@@ -49,9 +49,10 @@ std::optional<std::string> FleetSocket::open(uint16_t port)
 }
 
 void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
-                        const volatile std::sig_atomic_t& stop)
+                        const volatile std::sig_atomic_t& stop, PollParticipant* participant)
 {
     using namespace std::chrono;
+    std::vector<pollfd> entries;
     while (!stop) {
         int timeout = -1;
         const auto now = steady_clock::now();
@@ -61,16 +62,24 @@ void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::st
                 return;
             timeout = static_cast<int>(std::min<long long>(left.count(), 1000));
         }
-        if (const auto next = sendDueAnswers()) {
-            const auto wait = std::max<long long>(duration_cast<milliseconds>(*next - now).count() + 1, 0);
+        auto waitUntil = [&](steady_clock::time_point next) {
+            const auto wait = std::max<long long>(duration_cast<milliseconds>(next - now).count() + 1, 0);
             timeout = timeout < 0 ? static_cast<int>(std::min<long long>(wait, 1000))
                                   : static_cast<int>(std::min<long long>(wait, timeout));
-        }
-        pollfd entry{m_fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, timeout);
-        if (ready > 0 && (entry.revents & POLLIN))
+        };
+        if (const auto next = sendDueAnswers())
+            waitUntil(*next);
+        if (const auto next = participant ? participant->nextDue() : std::nullopt)
+            waitUntil(*next);
+        entries.assign(1, pollfd{m_fd, POLLIN, 0});
+        if (participant)
+            participant->addPollEntries(entries);
+        const int ready = ::poll(entries.data(), entries.size(), timeout);
+        if (ready > 0 && (entries.front().revents & POLLIN))
             while (!stop && handleOne(responder)) {
             }
+        if (participant)
+            participant->handlePollEntries(std::span<const pollfd>(entries).subspan(1), steady_clock::now());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devsim/fleet_responder.h"
+#include "devsim/poll_participant.h"
 
 namespace quenda::devsim {
 
@@ -24,9 +25,10 @@ public:
 
     // Opens and binds the socket; the reason on failure.
     std::optional<std::string> open(uint16_t port);
-    // Answers datagrams until the deadline (if any) passes or stop is set.
+    // Answers datagrams until the deadline (if any) passes or stop is set; the participant,
+    // if any, is served by the same loop.
     void serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
-               const volatile std::sig_atomic_t& stop);
+               const volatile std::sig_atomic_t& stop, PollParticipant* participant = nullptr);
 
 private:
     // Reads and answers one datagram; false when none was waiting.

@@ -11,6 +11,7 @@
 #include "devsim/fleet_description.h"
 #include "devsim/fleet_socket.h"
 #include "devsim/parameter_table_library.h"
+#include "devsim/serial_port_server.h"
 
 namespace {
 
@@ -121,13 +122,16 @@ int main(int argc, char* argv[])
     std::signal(SIGTERM, requestStop);
     FleetResponder responder(std::move(devices), [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
                              options.verbose, dataDirFor(options));
+    SerialPortServer serialPorts(responder, [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
+                                 options.verbose);
+    serialPorts.start();
     std::cout << "quenda-devsim: " << responder.devices().size() << " devices on UDP port " << options.port << std::endl;
 
     std::optional<std::chrono::steady_clock::time_point> deadline;
     if (options.exitAfter)
         deadline = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*options.exitAfter));
-    socket.serve(responder, deadline, g_stop);
+    socket.serve(responder, deadline, g_stop, &serialPorts);
 
     if (responder.malformedCount() > 0) {
         std::cerr << "quenda-devsim: " << responder.malformedCount() << " malformed requests\n";
