@@ -75,11 +75,13 @@ void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::st
         if (participant)
             participant->addPollEntries(entries);
         const int ready = ::poll(entries.data(), entries.size(), timeout);
+        // The participant first, so that a request sees what happened on its descriptors
+        // before the request arrived.
+        if (participant)
+            participant->handlePollEntries(std::span<const pollfd>(entries).subspan(1), steady_clock::now());
         if (ready > 0 && (entries.front().revents & POLLIN))
             while (!stop && handleOne(responder)) {
             }
-        if (participant)
-            participant->handlePollEntries(std::span<const pollfd>(entries).subspan(1), steady_clock::now());
     }
 }
 
