@@ -8,7 +8,9 @@ namespace quenda {
 namespace {
 
 constexpr int kWidth = 640;
-constexpr int kHeight = 250;
+constexpr int kHeight = 198;
+// The drawing below is laid out with room above it; this lifts it to the top of the widget.
+constexpr int kLift = 26;
 constexpr int kMarker = 6;
 
 const QColor kGreen(0, 255, 0);
@@ -71,7 +73,7 @@ void drawDevice(QPainter& painter)
     QFont small = painter.font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     painter.setFont(small);
-    painter.drawText(QRect(kDevice.left() + 22, kDevice.top() + 32, 40, 20), Qt::AlignLeft | Qt::AlignVCenter, "LAN");
+    painter.drawText(QRect(kDevice.left() + 24, kDevice.top() + 32, 40, 20), Qt::AlignLeft | Qt::AlignVCenter, "LAN");
     painter.drawText(QRect(kDevice.right() - 62, kDevice.top() + 38, 56, 20), Qt::AlignRight | Qt::AlignVCenter, "COM");
 }
 
@@ -174,6 +176,8 @@ void DiagnosisPicture::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().window());
 
+    painter.save();
+    painter.translate(0, -kLift);
     drawWorkstation(painter);
     drawDevice(painter);
     drawEquipment(painter, m_equipment);
@@ -207,11 +211,13 @@ void DiagnosisPicture::paintEvent(QPaintEvent*)
         painter.drawText(link.caption, align, report.status);
     }
 
+    painter.restore();
+
     // Legend: the three outcome colours.
     const QString names[] = {QStringLiteral("Pass"), QStringLiteral("Fail"), QStringLiteral("N/A")};
     const QColor colours[] = {kGreen, kRed, kGrey};
     int x = 24;
-    const int y = kHeight - 28;
+    const int y = kHeight - 24;
     for (int i = 0; i < 3; ++i) {
         painter.setPen(QPen(kOutline, 1));
         painter.setBrush(colours[i]);
