@@ -1,6 +1,7 @@
 #include <array>
 
 #include "cli/cli_command.h"
+#include "cli/diagnosis_commands.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "cli/management_commands.h"
@@ -10,7 +11,7 @@ namespace quenda {
 // Each subsystem's commands are listed here, in the order --help shows them.
 std::span<const CliCommand> cliCommands()
 {
-    static const std::array<CliCommand, 8> commands{{
+    static const std::array<CliCommand, 9> commands{{
         {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
          runProbeCliCommand},
         {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
@@ -23,6 +24,8 @@ std::span<const CliCommand> cliCommands()
         {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
         {"load", "DEVICE FILE [--yes] [--reboot]",
          "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
+        {"diagnose", "DEVICE PORT [--equipment Device|LoopBack|None] [--data HEX] --host-mode TEXT --tcp-port N",
+         "ping the device, connect to the port's TCP port and test the serial side; one line per stage", runDiagnoseCommand},
     }};
     return commands;
 }

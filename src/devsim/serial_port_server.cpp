@@ -225,6 +225,9 @@ void SerialPortServer::acceptClients(size_t device, Port& port)
         port.clients.push_back({fd, {}});
         watch(fd, EPOLLIN, {device, index});
         traffic(device, port.number).connections = static_cast<int>(port.clients.size());
+        if (m_verbose)
+            m_log(m_responder.devices()[device].addressText() + " port " + std::to_string(port.number) +
+                  ": a client connected, " + std::to_string(port.clients.size()) + " connected");
     }
 }
 
@@ -258,6 +261,9 @@ bool SerialPortServer::serveClient(size_t device, Port& port, Client& client, sh
     if (gone) {
         closeClient(client);
         state.connections = static_cast<int>(port.clients.size()) - 1;
+        if (m_verbose)
+            m_log(m_responder.devices()[device].addressText() + " port " + std::to_string(port.number) +
+                  ": a client left, " + std::to_string(state.connections) + " connected");
         return false;
     }
     // Wait for room to write what is left; stop reading while too much is waiting.

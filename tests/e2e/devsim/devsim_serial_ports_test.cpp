@@ -154,10 +154,9 @@ TEST_F(DevsimSerialPorts, MonitorAnswersFollowTheConnectionAndItsTraffic)
     ASSERT_EQ(exchange(*client, "12345", 5), "12345");
     EXPECT_EQ(moverStatus(), (std::vector<std::string>{"Connected", "TCP", "4001", "9600", "1", "5", "5"}));
 
-    QSignalSpy gone(client.get(), &QTcpSocket::disconnected);
     client->disconnectFromHost();
-    ASSERT_TRUE(!gone.isEmpty() || gone.wait(2000));
     client.reset();
+    ASSERT_TRUE(m_devsim.waitForErrorOutput("127.0.4.2 port 1: a client left, 0 connected")) << m_devsim.errorOutput();
     EXPECT_EQ(moverStatus(), (std::vector<std::string>{"Listening", "TCP", "4001", "9600", "0", "5", "5"}));
 }
 
