@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/hex_digit.h"
+
 namespace quenda::devsim {
 
 namespace {
@@ -9,25 +11,14 @@ namespace {
 constexpr std::string_view kPrefix = "!port";
 constexpr std::string_view kDevicePrefix = "device:";
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool parseHex(std::string_view text, std::vector<uint8_t>& bytes)
 {
     if (text.empty() || text.size() % 2 != 0 || text.size() / 2 > kMaxAnswerBytes)
         return false;
     bytes.clear();
     for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
+        const int high = hexDigitValue(text[i]);
+        const int low = hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes.push_back(static_cast<uint8_t>(high * 16 + low));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/hex_digit.h"
 #include "common/mac_text.h"
 
 namespace quenda {
@@ -10,17 +11,6 @@ namespace {
 
 constexpr size_t kLoopbackLimit = 1024;
 constexpr std::string_view kLineEnd = "\r\n";
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // One line and where the next begins; the line without its CR LF (or LF).
 struct Line {
@@ -103,7 +93,7 @@ std::optional<std::vector<uint8_t>> bytesFromHex(std::string_view text)
     for (const char c : text) {
         if (c == ' ' && high < 0)
             continue;
-        const int value = hexValue(c);
+        const int value = hexDigitValue(c);
         if (value < 0)
             return std::nullopt;
         if (high < 0) {
@@ -138,8 +128,8 @@ DiagnosisChoice choiceForPort(std::string_view fileText, int port)
     if (*at + 2 < lines.size()) {
         const std::string_view digits = lines[*at + 2].text;
         for (size_t i = 0; i + 1 < digits.size(); i += 2) {
-            const int high = hexValue(digits[i]);
-            const int low = hexValue(digits[i + 1]);
+            const int high = hexDigitValue(digits[i]);
+            const int low = hexDigitValue(digits[i + 1]);
             if (high < 0 || low < 0)
                 break;
             choice.data.push_back(static_cast<uint8_t>(high * 16 + low));

@@ -131,7 +131,7 @@ void DiagnosisWindow::setBusy(bool busy)
 void DiagnosisWindow::showReceived()
 {
     const QByteArray& received = m_runner.received();
-    if (m_runner.isRunning() || !received.isEmpty() || m_received->bytes() != received)
+    if (m_received->bytes() != received)
         m_received->setBytes(received);
     if (m_runner.stage(DiagnosisStage::Ping).result == StageResult::Pass)
         m_received->setTitle(QStringLiteral("Received data [%1 bytes received]").arg(received.size()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 
 #include <string>
@@ -29,6 +31,25 @@ public:
 
 private:
     DevsimProcess m_devsim;
+};
+
+// A test suite whose tests share one running fleet.
+class DiagnosisFleetSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_fleet = new DiagnosisFleet;
+        const std::string problem = s_fleet->start();
+        ASSERT_TRUE(problem.empty()) << problem;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_fleet;
+        s_fleet = nullptr;
+    }
+
+    static inline DiagnosisFleet* s_fleet = nullptr;
 };
 
 }  // namespace quenda::test

@@ -24,21 +24,8 @@ struct Expected {
     const char* status;
 };
 
-class DiagnosisRun : public ::testing::Test {
+class DiagnosisRun : public test::DiagnosisFleetSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fleet = new DiagnosisFleet;
-        const std::string problem = s_fleet->start();
-        ASSERT_TRUE(problem.empty()) << problem;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fleet;
-        s_fleet = nullptr;
-    }
-
     // Runs to the end and returns the runner for inspection.
     std::unique_ptr<DiagnosisRunner> run(DiagnosisTarget target, const DiagnosisChoice& choice,
                                          const DiagnosisSettingsStore* store = nullptr)
@@ -66,7 +53,6 @@ protected:
         return {equipment, std::vector<uint8_t>(data.begin(), data.end())};
     }
 
-    static inline DiagnosisFleet* s_fleet = nullptr;
     test::RecordingPrompter m_prompter;
 };
 

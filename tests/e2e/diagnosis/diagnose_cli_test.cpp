@@ -13,23 +13,16 @@ namespace {
 using test::DiagnosisFleet;
 using test::ProgramResult;
 
-class DiagnoseCli : public ::testing::Test {
+class DiagnoseCli : public test::DiagnosisFleetSuite {
 protected:
     static void SetUpTestSuite()
     {
-        s_fleet = new DiagnosisFleet;
-        const std::string problem = s_fleet->start();
-        ASSERT_TRUE(problem.empty()) << problem;
+        DiagnosisFleetSuite::SetUpTestSuite();
+        ASSERT_TRUE(s_fleet);
         qputenv("QUENDA_TIMER_SCALE_PERCENT", "20");
         std::filesystem::copy(test::dataDir() + "/loopTestData.txt", s_fleet->dir.file("loopTestData.txt"));
         std::filesystem::copy(test::dataDir() + "/prodid.ini", s_fleet->dir.file("prodid.ini"));
         ASSERT_EQ(quenda({"quick", DiagnosisFleet::kBench, "--add"}).status, 0);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fleet;
-        s_fleet = nullptr;
     }
 
     static ProgramResult quenda(QStringList arguments)
@@ -39,7 +32,6 @@ protected:
         return test::runProgram("quenda", arguments);
     }
 
-    static inline DiagnosisFleet* s_fleet = nullptr;
 };
 
 TEST_F(DiagnoseCli, DeviceDataIsReportedAndRemembered)

@@ -29,21 +29,8 @@ const DiagnosisTimings kTimings{1000, 1500, 50, 2000};
 const DiagnosisDevice kBench{"bench", DiagnosisFleet::kBench, "00:90:e8:00:05:01"};
 
 
-class DiagnosisWindowTest : public ::testing::Test {
+class DiagnosisWindowTest : public test::DiagnosisFleetSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fleet = new DiagnosisFleet;
-        const std::string problem = s_fleet->start();
-        ASSERT_TRUE(problem.empty()) << problem;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fleet;
-        s_fleet = nullptr;
-    }
-
     void SetUp() override
     {
         std::filesystem::copy(test::dataDir() + "/loopTestData.txt", m_dir.file("loopTestData.txt"));
@@ -87,7 +74,6 @@ protected:
 
     static QString text(QPlainTextEdit* box) { return box->toPlainText(); }
 
-    static inline DiagnosisFleet* s_fleet = nullptr;
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     QPointer<DiagnosisWindow> m_window;
