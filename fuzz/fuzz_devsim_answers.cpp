@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     device.productId = (data[0] & 0x80) ? 60 : 10;
     device.behaviour.user = (data[0] & 0x40) ? "u" : "";
     device.behaviour.unknownId = (data[0] & 0x20) != 0;
-    DeviceRuntime runtime{ParameterStore(table(), device), device.behaviour.user, "", {}, 0};
+    DeviceRuntime runtime{ParameterStore(table(), device), device.behaviour.user, "", {}, 0, {}};
     DecodedRequest request;
     request.kind = DecodedRequest::Kind::Management;
     request.command = kCommands[(data[0] & 0x0F) % std::size(kCommands)];

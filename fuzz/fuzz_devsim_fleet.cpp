@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string error;
         const auto again = quenda::devsim::parseDeviceLine(device.describe(), error);
         if (!again || again->address != device.address || again->mac != device.mac || again->name != device.name ||
-            again->productId != device.productId || again->corruptChecksum != device.corruptChecksum)
+            again->productId != device.productId || again->corruptChecksum != device.corruptChecksum ||
+            again->behaviour.serialPorts != device.behaviour.serialPorts)
             __builtin_trap();
     }
     (void)quenda::devsim::findFleetConflict(parsed.devices);

@@ -1,4 +1,5 @@
 #include "cli/cli_command.h"
+#include "cli/diagnosis_commands.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "cli/locate_command.h"
@@ -40,6 +41,8 @@ std::span<const CliCommand> cliCommands()
          "print a daily trap log (default all devices, today UTC); --dates lists the days; --find the records "
          "with TEXT; --delete removes it",
          runTrapLogCommand},
+        {"diagnose", "DEVICE PORT [--equipment Device|LoopBack|None] [--data HEX] --host-mode TEXT --tcp-port N",
+         "ping the device, connect to the port's TCP port and test the serial side; one line per stage", runDiagnoseCommand},
     };
     return commands;
 }

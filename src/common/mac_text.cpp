@@ -3,22 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/hex_digit.h"
+
 namespace quenda {
-
-namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string macToText(const MacBytes& mac)
 {
@@ -34,7 +21,7 @@ bool isWellFormedMac(std::string_view text)
         return false;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool separator = i % 3 == 2;
-        if (separator ? text[i] != ':' : hexValue(text[i]) < 0)
+        if (separator ? text[i] != ':' : hexDigitValue(text[i]) < 0)
             return false;
     }
     return true;
@@ -46,7 +33,7 @@ std::optional<MacBytes> macFromText(std::string_view text)
         return std::nullopt;
     MacBytes mac{};
     for (size_t i = 0; i < mac.size(); ++i)
-        mac[i] = static_cast<uint8_t>(hexValue(text[3 * i]) * 16 + hexValue(text[3 * i + 1]));
+        mac[i] = static_cast<uint8_t>(hexDigitValue(text[3 * i]) * 16 + hexDigitValue(text[3 * i + 1]));
     return mac;
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "devsim/serial_equipment.h"
+
 namespace quenda::devsim {
 
 // What a virtual device does beyond its identity: its credentials, its timings and the
@@ -20,6 +22,7 @@ struct DeviceBehaviour {
     bool unknownId = false;          // get answers start with a record no definition has
     int rebootMs = kDefaultRebootMs; // silence after a reboot
     std::optional<int> patch;        // patch level of the firmware version text
+    SerialEquipmentMap serialPorts;  // what is attached to each serial port
 
     bool operator==(const DeviceBehaviour&) const = default;
 };

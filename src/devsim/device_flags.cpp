@@ -77,6 +77,8 @@ bool applyDeviceFlag(std::string_view flag, VirtualDevice& device, std::string& 
         }
         return true;
     }
+    if (isPortFlag(name))
+        return applyPortFlag(name, value, behaviour.serialPorts, error);
     if (name == "!user")
         return setCredential(value, behaviour.user, "the user name", error);
     if (name == "!password")
@@ -130,7 +132,7 @@ std::string describeDeviceFlags(const VirtualDevice& device)
     }
     if (behaviour.patch)
         flags += " !patch=" + std::to_string(*behaviour.patch);
-    return flags;
+    return flags + describePortFlags(behaviour.serialPorts);
 }
 
 }  // namespace quenda::devsim

@@ -18,6 +18,7 @@ namespace quenda::devsim {
 //   !unknown-id        get answers start with the record 250.250.250, which no definition has
 //   !reboot=SECONDS    silence after a reboot (default 3, at most 600; decimals allowed)
 //   !patch=N           patch level shown in the firmware version text (0..255)
+//   !portN=EQUIPMENT   what serial port N has attached (serial_equipment.h)
 // Applies one flag to the device; false with the reason in error.
 bool applyDeviceFlag(std::string_view flag, VirtualDevice& device, std::string& error);
 

@@ -188,7 +188,8 @@ std::vector<VirtualDevice> demoFleet()
 {
     // Models with shipped definition files: both byte orders (below and from 50), both
     // protocols, one device with credentials, and one whose firmware is too old for the
-    // monitor (product 52 at 1.2 shows V1.2.1; monitoring needs 1.3.1).
+    // monitor (product 52 at 1.2 shows V1.2.1; monitoring needs 1.3.1), and a four-port device
+    // for the monitor and diagnosis with one kind of serial equipment on each port.
     static constexpr std::string_view kLines[] = {
         "127.0.1.1 00:90:e8:10:00:01 01 2.1 1 Lab Rack 1",
         "127.0.1.2 00:90:e8:10:00:02 02 2.1 1 !user=admin !password=quenda dock-2",
@@ -197,6 +198,8 @@ std::vector<VirtualDevice> demoFleet()
         "127.0.1.5 00:90:e8:10:00:05 93 1.3 2 kiln",
         "127.0.1.6 00:90:e8:10:00:06 55 1.3 1 \"  spaced out  \"",
         "127.0.1.7 00:90:e8:10:00:07 52 1.2 1 old lumat",
+        "127.0.1.8 00:90:e8:10:00:08 52 1.3 2 !port1=loopback !port2=device:4F4B0D0A !port3=nothing !port4=refuse "
+        "Serial Bench",
     };
     std::vector<VirtualDevice> devices;
     for (const std::string_view line : kLines) {

@@ -40,8 +40,10 @@ FleetResponder::FleetResponder(std::vector<VirtualDevice> devices, Log log, bool
         auto table = library.tableFor(device.productId, device.firmwareMajor, device.firmwareMinor, problem);
         if (!table)
             ++missing[problem];
-        DeviceRuntime runtime{ParameterStore(std::move(table), device), device.behaviour.user,
-                              device.behaviour.password, {}, 0};
+        DeviceRuntime runtime;
+        runtime.store = ParameterStore(std::move(table), device);
+        runtime.user = device.behaviour.user;
+        runtime.password = device.behaviour.password;
         m_runtimes.push_back(std::move(runtime));
     }
     for (const auto& [problem, count] : missing)

@@ -51,6 +51,7 @@ public:
     int malformedCount() const { return m_malformed; }
     const std::vector<VirtualDevice>& devices() const { return m_devices; }
     const DeviceRuntime& runtime(size_t device) const { return m_runtimes[device]; }
+    DeviceRuntime& runtime(size_t device) { return m_runtimes[device]; }
 
 private:
     void respondAsDevice(const VirtualDevice& device, const IncomingDatagram& datagram,

@@ -49,9 +49,10 @@ std::optional<std::string> FleetSocket::open(uint16_t port)
 }
 
 void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
-                        const volatile std::sig_atomic_t& stop, const Tick& tick)
+                        const volatile std::sig_atomic_t& stop, PollParticipant* participant, const Tick& tick)
 {
     using namespace std::chrono;
+    std::vector<pollfd> entries;
     while (!stop) {
         int timeout = -1;
         const auto now = steady_clock::now();
@@ -61,18 +62,26 @@ void FleetSocket::serve(FleetResponder& responder, std::optional<std::chrono::st
                 return;
             timeout = static_cast<int>(std::min<long long>(left.count(), 1000));
         }
-        auto next = sendDueAnswers();
-        if (tick)
-            if (const auto wanted = tick())
-                next = next ? std::min(*next, *wanted) : *wanted;
-        if (next) {
-            const auto wait = std::max<long long>(duration_cast<milliseconds>(*next - now).count() + 1, 0);
+        auto waitUntil = [&](steady_clock::time_point next) {
+            const auto wait = std::max<long long>(duration_cast<milliseconds>(next - now).count() + 1, 0);
             timeout = timeout < 0 ? static_cast<int>(std::min<long long>(wait, 1000))
                                   : static_cast<int>(std::min<long long>(wait, timeout));
-        }
-        pollfd entry{m_fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, timeout);
-        if (ready > 0 && (entry.revents & POLLIN))
+        };
+        if (const auto next = sendDueAnswers())
+            waitUntil(*next);
+        if (const auto next = tick ? tick() : std::nullopt)
+            waitUntil(*next);
+        if (const auto next = participant ? participant->nextDue() : std::nullopt)
+            waitUntil(*next);
+        entries.assign(1, pollfd{m_fd, POLLIN, 0});
+        if (participant)
+            participant->addPollEntries(entries);
+        const int ready = ::poll(entries.data(), entries.size(), timeout);
+        // The participant first, so that a request sees what happened on its descriptors
+        // before the request arrived.
+        if (participant)
+            participant->handlePollEntries(std::span<const pollfd>(entries).subspan(1), steady_clock::now());
+        if (ready > 0 && (entries.front().revents & POLLIN))
             while (!stop && handleOne(responder)) {
             }
     }

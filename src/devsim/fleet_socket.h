@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devsim/fleet_responder.h"
+#include "devsim/poll_participant.h"
 
 namespace quenda::devsim {
 
@@ -29,10 +30,11 @@ public:
     // wants to run next.
     using Tick = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
 
-    // Answers datagrams until the deadline (if any) passes or stop is set; runs tick before
-    // every wait.
+    // Answers datagrams until the deadline (if any) passes or stop is set; the participant,
+    // if any, is served by the same loop, and tick runs before every wait.
     void serve(FleetResponder& responder, std::optional<std::chrono::steady_clock::time_point> deadline,
-               const volatile std::sig_atomic_t& stop, const Tick& tick = {});
+               const volatile std::sig_atomic_t& stop, PollParticipant* participant = nullptr,
+               const Tick& tick = {});
 
 private:
     // Reads and answers one datagram; false when none was waiting.

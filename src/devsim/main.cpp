@@ -13,6 +13,7 @@
 #include "devsim/location_socket.h"
 #include "devsim/parameter_table_library.h"
 #include "devsim/device_trap_notifier.h"
+#include "devsim/serial_port_server.h"
 #include "devsim/trap_load.h"
 
 namespace {
@@ -141,6 +142,9 @@ int main(int argc, char* argv[])
             trapNotifier->loginAttempt(device, accepted, user);
         });
     }
+    SerialPortServer serialPorts(responder, [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
+                                 options.verbose);
+    serialPorts.start();
     std::cout << "quenda-devsim: " << responder.devices().size() << " devices on UDP port " << options.port << std::endl;
 
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -152,7 +156,7 @@ int main(int argc, char* argv[])
         std::cerr << "quenda-devsim: " << *error << "\n";
         return 1;
     }
-    socket.serve(responder, deadline, g_stop, locationReports);
+    socket.serve(responder, deadline, g_stop, &serialPorts, locationReports);
 
     if (responder.malformedCount() > 0) {
         std::cerr << "quenda-devsim: " << responder.malformedCount() << " malformed requests\n";

@@ -1,8 +1,5 @@
 #include "devsim/management_responder.h"
 
-#include <cstdio>
-
-#include "common/device_row.h"
 #include "devsim/device_wire.h"
 #include "devsim/get_answer_builder.h"
 #include "devsim/port_monitor.h"
@@ -26,14 +23,6 @@ size_t answerOverhead(const DecodedRequest& request)
 {
     const size_t front = request.classByte == 0xDA ? 4 : 11;
     return front + 2 + request.user.size() + request.password.size() + 5 + 2;
-}
-
-int fallbackPortCount(const VirtualDevice& device)
-{
-    char id[8];
-    std::snprintf(id, sizeof id, "%02d", device.productId);
-    const std::string count = portCountForProductId(id);
-    return count.empty() ? 1 : std::stoi(count);
 }
 
 }  // namespace
@@ -149,6 +138,7 @@ void ManagementResponder::answerReboot(const DecodedRequest& request, Clock::tim
         result.problems.push_back("reboot data is not 00 00 00");
     result.answers.push_back(ResponseWriter(m_device, request).management(kRebootAnswer, {}));
     m_runtime.silentUntil = now + std::chrono::milliseconds(m_device.behaviour.rebootMs);
+    ++m_runtime.reboots;
     result.notes.push_back("rebooting: silent for " + std::to_string(m_device.behaviour.rebootMs) + " ms");
 }
 
@@ -156,7 +146,7 @@ void ManagementResponder::answerPortList(const DecodedRequest& request, Manageme
 {
     if (request.commandData != std::vector<uint8_t>{0, 0})
         result.problems.push_back("port list data is not 00 00");
-    const PortMonitor monitor(m_runtime.store, fallbackPortCount(m_device));
+    const PortMonitor monitor(m_runtime.store, PortMonitor::fallbackPortCount(m_device), m_runtime.serialPorts);
     result.answers.push_back(ResponseWriter(m_device, request)
                                  .monitor(kPortListAnswer, static_cast<uint8_t>(monitor.portCount()),
                                           PortMonitor::columnNames()));
@@ -164,7 +154,7 @@ void ManagementResponder::answerPortList(const DecodedRequest& request, Manageme
 
 void ManagementResponder::answerPortStatus(const DecodedRequest& request, ManagementResult& result)
 {
-    const PortMonitor monitor(m_runtime.store, fallbackPortCount(m_device));
+    const PortMonitor monitor(m_runtime.store, PortMonitor::fallbackPortCount(m_device), m_runtime.serialPorts);
     const std::vector<uint8_t>& data = request.commandData;
     if (data.size() != 2 || data[1] != 0) {
         result.problems.push_back("port status data is not a port number and 00");
@@ -178,7 +168,7 @@ void ManagementResponder::answerPortStatus(const DecodedRequest& request, Manage
     }
     result.answers.push_back(ResponseWriter(m_device, request)
                                  .monitor(kPortStatusAnswer, static_cast<uint8_t>(port),
-                                          monitor.statusTexts(port, m_runtime.statusPolls++)));
+                                          monitor.statusTexts(port)));
 }
 
 }  // namespace quenda::devsim

@@ -1,10 +1,23 @@
 #include "devsim/port_monitor.h"
 
+#include <cstdio>
+
+#include "common/device_row.h"
+
 namespace quenda::devsim {
 
-PortMonitor::PortMonitor(const ParameterStore& store, int fallbackPortCount)
-    : m_store(store), m_fallbackPortCount(fallbackPortCount)
+PortMonitor::PortMonitor(const ParameterStore& store, int fallbackPortCount,
+                         const std::map<int, SerialPortTraffic>& traffic)
+    : m_store(store), m_fallbackPortCount(fallbackPortCount), m_traffic(traffic)
 {
+}
+
+int PortMonitor::fallbackPortCount(const VirtualDevice& device)
+{
+    char id[8];
+    std::snprintf(id, sizeof id, "%02d", device.productId);
+    const std::string count = portCountForProductId(id);
+    return count.empty() ? 1 : std::stoi(count);
 }
 
 int PortMonitor::portCount() const
@@ -30,20 +43,28 @@ std::string PortMonitor::parameterText(std::string_view label, int port, std::st
     return row ? m_store.text(*row) : fallback;
 }
 
-std::vector<std::string> PortMonitor::statusTexts(int port, uint32_t poll) const
+std::string PortMonitor::hostMode(int port) const
 {
-    const std::string hostMode = parameterText("Host Mode", port, "TCP");
-    const bool open = hostMode != "Disabled";
-    // Ports take turns at being connected, changing every few polls.
-    const bool connected = open && ((poll / 4 + static_cast<uint32_t>(port)) % 2 == 0);
-    const uint64_t traffic = open ? (static_cast<uint64_t>(poll) + 1) * (97u * static_cast<uint64_t>(port) + 31) : 0;
-    return {open ? (connected ? "Connected" : "Listening") : "Closed",
-            hostMode,
-            parameterText("Local TCP Port", port, std::to_string(4000 + port)),
+    return parameterText("Host Mode", port, "TCP");
+}
+
+std::string PortMonitor::tcpPortText(int port) const
+{
+    return parameterText("Local TCP Port", port, std::to_string(4000 + port));
+}
+
+std::vector<std::string> PortMonitor::statusTexts(int port) const
+{
+    const auto found = m_traffic.find(port);
+    const SerialPortTraffic traffic = found == m_traffic.end() ? SerialPortTraffic{} : found->second;
+    const char* state = traffic.connections > 0 ? "Connected" : traffic.listening ? "Listening" : "Closed";
+    return {state,
+            hostMode(port),
+            tcpPortText(port),
             parameterText("Baud Rate", port, "9600"),
-            connected ? "1" : "0",
-            std::to_string(traffic * 3),
-            std::to_string(traffic * 2)};
+            std::to_string(traffic.connections),
+            std::to_string(traffic.txBytes),
+            std::to_string(traffic.rxBytes)};
 }
 
 }  // namespace quenda::devsim

@@ -1,6 +1,8 @@
 #include "devsim_process.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 
 namespace quenda::test {
 
@@ -56,6 +58,18 @@ std::string DevsimProcess::errorOutput()
 {
     m_errors += m_process.readAllStandardError();
     return m_errors.toStdString();
+}
+
+bool DevsimProcess::waitForErrorOutput(const std::string& text, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    QSignalSpy arrivals(&m_process, &QProcess::readyReadStandardError);
+    while (errorOutput().find(text) == std::string::npos) {
+        const auto left = deadline.remainingTime();
+        if (left <= 0 || !arrivals.wait(static_cast<int>(left)))
+            return errorOutput().find(text) != std::string::npos;
+    }
+    return true;
 }
 
 }  // namespace quenda::test

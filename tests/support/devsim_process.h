@@ -23,6 +23,9 @@ public:
     // Asks the process to stop (SIGTERM) and waits; its exit code, or -1.
     int stop();
     std::string errorOutput();
+    // Waits until the text has appeared in the error output (the fleet's log); false when it
+    // has not within the time.
+    bool waitForErrorOutput(const std::string& text, int milliseconds = 5000);
 
     static QString programPath();
 

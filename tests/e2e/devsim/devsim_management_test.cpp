@@ -316,7 +316,7 @@ TEST_F(DevsimManagement, PortListAndPortStatusAnswers)
               withSum(cat({answerHead({labFront}, {0x44, 0x00}, {0x63, 0x00}, 0xD5), {0x01}, names}), false));
 
     // Port 1: state, host mode and TCP port from its parameters (TCP, 4001), baud rate,
-    // connections and the two byte counters, which grow from poll to poll.
+    // connections and the two byte counters: listening, with no client and no traffic yet.
     auto statusTexts = [](const Bytes& answer, size_t recordsAt) {
         std::vector<std::string> texts;
         for (size_t at = recordsAt; at + 2 < answer.size(); at += 1 + answer[at])
@@ -336,10 +336,10 @@ TEST_F(DevsimManagement, PortListAndPortStatusAnswers)
     EXPECT_EQ(firstTexts[1], "TCP");
     EXPECT_EQ(firstTexts[2], "4001");
     EXPECT_EQ(firstTexts[3], "9600");
-    const auto secondTexts = statusTexts(exchange("127.0.3.2", kPortStatusGate), 18);
-    ASSERT_EQ(secondTexts.size(), 7u);
-    EXPECT_NE(secondTexts[5], firstTexts[5]);
-    EXPECT_NE(secondTexts[6], firstTexts[6]);
+    EXPECT_EQ(firstTexts[0], "Listening");
+    EXPECT_EQ(firstTexts[4], "0");
+    EXPECT_EQ(firstTexts[5], "0");
+    EXPECT_EQ(firstTexts[6], "0");
 
     const Bytes lab = exchange("127.0.3.1", kPortStatusLabA);
     ASSERT_GT(lab.size(), 19u);

@@ -81,8 +81,50 @@ TEST(FleetDescription, DemoAndGeneratedFleetsAreValid)
             EXPECT_EQ(writeProbeAnswer(*again), writeProbeAnswer(device));
         }
     }
-    EXPECT_EQ(demoFleet().size(), 7u);
+    EXPECT_EQ(demoFleet().size(), 8u);
     EXPECT_EQ(generatedFleet(700).size(), 700u);
+}
+
+TEST(FleetDescription, SerialPortFlagsNameWhatEachPortHasAttached)
+{
+    std::string error;
+    const auto device = parseDeviceLine(
+        "127.0.2.9 00:90:e8:00:00:09 52 1.3 1 !port1=loopback !port2=device:4f4B0d !port3=nothing !port4=refuse Bench",
+        error);
+    ASSERT_TRUE(device) << error;
+    const SerialEquipmentMap& ports = device->behaviour.serialPorts;
+    ASSERT_EQ(ports.size(), 4u);
+    EXPECT_EQ(ports.at(1).kind, SerialEquipment::Kind::Loopback);
+    EXPECT_EQ(ports.at(2).kind, SerialEquipment::Kind::Device);
+    EXPECT_EQ(ports.at(2).answer, (std::vector<uint8_t>{0x4F, 0x4B, 0x0D}));
+    EXPECT_EQ(ports.at(3).kind, SerialEquipment::Kind::Nothing);
+    EXPECT_EQ(ports.at(4).kind, SerialEquipment::Kind::Refuse);
+    EXPECT_EQ(device->name, "Bench");
+    EXPECT_EQ(device->describe(),
+              "127.0.2.9 00:90:e8:00:00:09 52 1.3 1 !port1=loopback !port2=device:4F4B0D !port3=nothing "
+              "!port4=refuse \"Bench\"");
+
+    struct Case {
+        const char* flag;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"!port0=loopback", "port number from 1 to 255"},
+        {"!port256=loopback", "port number from 1 to 255"},
+        {"!portx=loopback", "port number from 1 to 255"},
+        {"!port1=echo", "needs loopback, nothing, refuse or device:HEX"},
+        {"!port1=", "needs loopback, nothing, refuse or device:HEX"},
+        {"!port1=device:", "pairs of hexadecimal digits"},
+        {"!port1=device:414", "pairs of hexadecimal digits"},
+        {"!port1=device:4G", "pairs of hexadecimal digits"},
+    };
+    for (const Case& c : cases) {
+        const auto refused = parseDeviceLine(std::string("127.0.2.9 00:90:e8:00:00:09 52 1.3 1 ") + c.flag, error);
+        EXPECT_FALSE(refused) << c.flag;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.flag << " -> " << error;
+    }
+    EXPECT_TRUE(parseDeviceLine("127.0.2.9 00:90:e8:00:00:09 52 1.3 1 !port1=device:" + std::string(8192, 'a'), error));
+    EXPECT_FALSE(parseDeviceLine("127.0.2.9 00:90:e8:00:00:09 52 1.3 1 !port1=device:" + std::string(8194, 'a'), error));
 }
 
 }  // namespace
