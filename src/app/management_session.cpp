@@ -27,6 +27,7 @@ ManagementSession::ManagementSession(Console& console, EngineTimings timings, Tr
     , m_list(m_parameters)
     , m_builder(console.workingDirectory(), m_parameters, m_list, console.prompter(), std::move(transactionIds))
     , m_socket(this)
+    , m_localNetwork(this)
     , m_engine(*this, *this, m_socket, console.prompter(), timings)
 {
     ResponseHooks hooks;
@@ -130,9 +131,7 @@ int ManagementSession::monitorIntervalSeconds() const
 
 bool ManagementSession::isSameSubnet(const std::string& ip) const
 {
-    if (!m_localNetwork)
-        m_localNetwork = LocalNetwork::read();
-    return m_localNetwork->isSameSubnet(ip);
+    return m_localNetwork.isSameSubnet(ip);
 }
 
 std::optional<RequestBytes> ManagementSession::buildGet(int argument)

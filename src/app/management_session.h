@@ -87,10 +87,10 @@ private:
     ConfigurationListModel m_list;
     RequestBuilder m_builder;
     ManagementSocket m_socket;
+    LocalNetwork m_localNetwork;
     RequestEngine m_engine;
     MonitorTableModel m_monitorTable;
     std::unique_ptr<ResponseHandler> m_responses;
-    mutable std::optional<LocalNetwork> m_localNetwork;
     bool m_failureNoticeShown = false;
     int m_monitorSelectedRow = -1;
 };

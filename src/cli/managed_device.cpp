@@ -23,9 +23,8 @@ constexpr int kWaitMarginMs = 2000;
 
 }  // namespace
 
-int findDeviceRow(CliContext& context, const std::string& device)
+int findDeviceInTable(const DeviceTable& table, const std::string& device)
 {
-    const DeviceTable& table = context.console.devices();
     const std::string mac = macForCredentials(device);
     for (int row = 0; row < table.count(); ++row)
         if (isWellFormedMac(device) && macForCredentials(table.field(row, ColMac)) == mac)
@@ -34,8 +33,15 @@ int findDeviceRow(CliContext& context, const std::string& device)
         for (int row = 0; row < table.count(); ++row)
             if (table.field(row, column) == device)
                 return row;
-    context.prompter.showMessage("Error", "No device " + device + " in the device table", MessageIcon::Error);
     return -1;
+}
+
+int findDeviceRow(CliContext& context, const std::string& device)
+{
+    const int row = findDeviceInTable(context.console.devices(), device);
+    if (row < 0)
+        context.prompter.showMessage("Error", "No device " + device + " in the device table", MessageIcon::Error);
+    return row;
 }
 
 EngineTimings ManagedDevice::timingsFromEnvironment()

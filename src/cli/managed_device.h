@@ -11,6 +11,10 @@ namespace quenda {
 struct CliContext;
 class DeviceTable;
 
+// The row of DEVICE in the table (a MAC address in any letter case, an IP address or a device
+// name), or -1.
+int findDeviceInTable(const DeviceTable& table, const std::string& device);
+
 // The row of DEVICE in the console's device table: a MAC address in any letter case, an IP
 // address or a device name. -1, with a message, when it is not there.
 int findDeviceRow(CliContext& context, const std::string& device);

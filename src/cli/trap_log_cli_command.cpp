@@ -56,7 +56,7 @@ TrapLogChoice choiceOf(CliContext& context, const std::vector<std::string>& posi
         return {TrapLogChoice::Kind::Others, {}};
     openDeviceTable(context);
     const DeviceTable& table = context.console.devices();
-    const int row = findDeviceRow(context, which);
+    const int row = findDeviceInTable(table, which);
     if (row < 0)
         return {TrapLogChoice::Kind::Device, {}};
     return {TrapLogChoice::Kind::Device, table.field(row, ColMac)};

@@ -116,7 +116,7 @@ private:
     Prompter& m_prompter;
     WorkingDirectory m_directory;
     DeviceListHost& m_host;
-    CredentialStore m_credentials;
+    mutable CredentialStore m_credentials;  // reads the file again only when it changed
     std::string m_unreadFileText;
     // The file's text as last read or written; nullopt when there was no file.
     std::optional<std::string> m_fileText;

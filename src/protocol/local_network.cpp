@@ -6,10 +6,10 @@
 namespace quenda {
 
 namespace {
-constexpr size_t kMaxInterfaces = 20;
-}
 
-LocalNetwork LocalNetwork::read()
+constexpr size_t kMaxInterfaces = 20;
+
+std::vector<InterfaceAddress> readInterfaces()
 {
     std::vector<InterfaceAddress> interfaces;
     for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
@@ -19,15 +19,22 @@ LocalNetwork LocalNetwork::read()
             interfaces.push_back({entry.ip().toIPv4Address(), entry.netmask().toIPv4Address()});
         }
     }
-    std::optional<uint32_t> hostAddress;
-    const QHostInfo host = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress& address : host.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            hostAddress = address.toIPv4Address();
-            break;
+    return interfaces;
+}
+
+}  // namespace
+
+LocalNetwork::LocalNetwork(QObject* parent) : QObject(parent), m_interfaces(readInterfaces())
+{
+    QHostInfo::lookupHost(QHostInfo::localHostName(), this, [this](const QHostInfo& host) {
+        for (const QHostAddress& address : host.addresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                m_hostAddress = address.toIPv4Address();
+                break;
+            }
         }
-    }
-    return LocalNetwork(hostAddress, std::move(interfaces));
+        emit hostAddressResolved();
+    });
 }
 
 bool LocalNetwork::isSameSubnet(std::string_view ip) const

@@ -62,6 +62,8 @@ void installManagement(CMainFrame& frame, Console& console, ManagementSession& s
     });
     QObject::connect(&session, &ManagementSession::configurationViewRequested, &frame,
                      [&frame] { frame.showConfigurationView(); });
+    QObject::connect(&console.deviceList(), &DeviceList::monitoringStopRequested, &session,
+                     [&session] { session.engine().stopMonitoring(); });
     installFailureNotice(frame, session);
     installWaitCursor(frame, console);
 }

@@ -106,9 +106,11 @@ CFVConfiguration* installConfigurationView(CMainFrame& frame, Console& console, 
             files->commands.save();
         else if (id == CommandId::Load)
             files->commands.load();
-        else if (id == CommandId::Clear && console.lowerPane() == LowerPane::Configuration)
-            clearValues(list);
     });
+    // Clear empties the values shown; Delete All empties the list.
+    QObject::connect(&console.deviceList(), &DeviceList::configurationValuesCleared, view,
+                     [&list] { clearValues(list); });
+    QObject::connect(&console.deviceList(), &DeviceList::configurationListCleared, view, [&list] { list.clearRows(); });
     return view;
 }
 

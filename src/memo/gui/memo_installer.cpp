@@ -19,6 +19,7 @@ CFVMemo* installMemo(CMainFrame& frame, Console& console)
     auto* selected = new SelectedMemo(console.devices(), *store, pane);
     QObject::connect(selected, &SelectedMemo::textChanged, pane, &CFVMemo::showNote);
     pane->showNote(selected->text());
+    QObject::connect(&console.deviceList(), &DeviceList::memoCleared, selected, &SelectedMemo::reload);
 
     QObject::connect(&frame, &CMainFrame::commandTriggered, pane, [&frame, &console, store, selected](CommandId id) {
         const DeviceRow* device = console.selectedDevice();
