@@ -38,7 +38,7 @@ ManagementSession::ManagementSession(Console& console, EngineTimings timings, Tr
     m_responses = std::make_unique<ResponseHandler>(m_console, m_engine, m_builder, m_parameters, m_list,
                                                     m_monitorTable, std::move(hooks));
     connect(&m_socket, &ManagementSocket::datagramReceived, this,
-            [this](const QByteArray& datagram) { handleDatagram(datagram); });
+            [this](const QByteArray& datagram, const QHostAddress& sender) { handleDatagram(datagram, sender); });
 }
 
 ManagementSession::~ManagementSession() = default;
@@ -53,9 +53,9 @@ int ManagementSession::valuesRead() const
     return m_responses->valuesRead();
 }
 
-void ManagementSession::handleDatagram(const QByteArray& datagram)
+void ManagementSession::handleDatagram(const QByteArray& datagram, const QHostAddress& sender)
 {
-    m_responses->handle(asBytes(datagram));
+    m_responses->handle(asBytes(datagram), sender);
 }
 
 const DeviceRow* ManagementSession::selectedDevice() const

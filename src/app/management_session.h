@@ -43,8 +43,8 @@ public:
     int requestOperation(Operation operation, int argument = 0);
     // Configuration values decoded from get answers in this session.
     int valuesRead() const;
-    // Acts on one datagram that arrived on the management socket.
-    void handleDatagram(const QByteArray& datagram);
+    // Acts on one datagram that arrived on the management socket from sender.
+    void handleDatagram(const QByteArray& datagram, const QHostAddress& sender);
 
     bool isFailureNoticeShown() const { return m_failureNoticeShown; }
     void setMonitorSelectedRow(int row) { m_monitorSelectedRow = row; }

@@ -53,13 +53,11 @@ ResponseHandler::ResponseHandler(Console& console, RequestEngine& engine, Reques
 {
 }
 
-void ResponseHandler::handle(std::span<const uint8_t> datagram)
+void ResponseHandler::handle(std::span<const uint8_t> datagram, const QHostAddress& sender)
 {
     if (datagram.size() < 4 || !hasSignature(datagram))
         return;
     const bool monitorClass = datagram[3] == static_cast<uint8_t>(MessageClass::Monitor);
-    if (monitorClass)
-        m_engine.monitorPoll().answered = true;
     const DeviceRow* device = m_console.selectedDevice();
     const ByteOrder order =
         monitorClass ? m_builder.monitorByteOrder() : byteOrderForProductText(device ? device->field(ColProductId) : "");
@@ -68,13 +66,26 @@ void ResponseHandler::handle(std::span<const uint8_t> datagram)
         return;
     const ManagementResponse& response = parsed.response;
     const int slot = m_console.credentialSlots().findByTransactionId(response.transactionId, m_console.devices().count());
-    if (slot < 0)
+    if (slot < 0 || !isFromTheDevice(response, sender))
         return;
+    if (monitorClass)
+        m_engine.monitorPoll().answered = true;
     rememberAcceptedCredentials(response, slot);
     if (response.isMonitor())
         handleMonitor(response);
     else
         handleConfiguration(response);
+}
+
+// An answer to a unicast request comes from the address the request went to; an answer to a
+// broadcast names the MAC of the device asked. Anything else is dropped like a wrong id.
+bool ResponseHandler::isFromTheDevice(const ManagementResponse& response, const QHostAddress& sender) const
+{
+    if (!m_engine.lastSentByBroadcast())
+        return sender.isEqual(m_engine.lastDestination(), QHostAddress::TolerantConversion);
+    const DeviceRow* device = m_console.selectedDevice();
+    const auto mac = device ? macFromText(device->field(ColMac)) : std::nullopt;
+    return response.messageClass != MessageClass::ByIp && mac && response.mac == *mac;
 }
 
 // Credentials the device echoes back are the ones it accepted: keep them for the device.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <span>
 
+#include <QHostAddress>
+
 #include "protocol/management_response.h"
 
 namespace quenda {
@@ -32,11 +34,13 @@ public:
     ResponseHandler(Console& console, RequestEngine& engine, RequestBuilder& builder, ParameterModel& parameters,
                     ConfigurationListModel& list, MonitorTableModel& monitor, ResponseHooks hooks);
 
-    void handle(std::span<const uint8_t> datagram);
+    // sender: the address the datagram came from.
+    void handle(std::span<const uint8_t> datagram, const QHostAddress& sender);
     // Configuration values decoded from get answers so far.
     int valuesRead() const { return m_valuesRead; }
 
 private:
+    bool isFromTheDevice(const ManagementResponse& response, const QHostAddress& sender) const;
     void rememberAcceptedCredentials(const ManagementResponse& response, int slot);
     void handleConfiguration(const ManagementResponse& response);
     void handleGet(const ManagementResponse& response);

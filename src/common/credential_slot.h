@@ -13,6 +13,9 @@ struct CredentialSlot {
     std::string user;
     std::string password;
     std::array<uint8_t, 2> transactionId{0, 0};
+    // Set once a request was written with the id: a slot that never carried a request
+    // matches no answer, whatever id the answer carries.
+    bool transactionIdWritten = false;
 
     void clearCredentials()
     {

@@ -106,6 +106,7 @@ std::optional<RequestFrame> RequestBuilder::frameFor(std::optional<RequestHeader
     }
     RequestFrame frame(std::move(*header));
     slot.transactionId = frame.writeTransactionId(transactionId);
+    slot.transactionIdWritten = true;
     frame.setCommand(command);
     return frame;
 }

@@ -22,7 +22,8 @@ public:
     int findByTransactionId(const std::array<uint8_t, 2>& transactionId, int rowCount) const
     {
         for (int i = 0; i < rowCount && i < kMaxDevices; ++i)
-            if (m_slots[static_cast<size_t>(i)].transactionId == transactionId)
+            if (m_slots[static_cast<size_t>(i)].transactionIdWritten &&
+                m_slots[static_cast<size_t>(i)].transactionId == transactionId)
                 return i;
         return -1;
     }

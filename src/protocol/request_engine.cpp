@@ -202,6 +202,8 @@ bool RequestEngine::sendToSelected(const RequestBytes& message)
     m_host.setBusy(true);
     const QHostAddress address = plan.broadcast ? QHostAddress(QHostAddress::Broadcast)
                                                 : QHostAddress(QString::fromStdString(ip));
+    m_lastDestination = address;
+    m_lastBroadcast = plan.broadcast;
     m_sink.sendDatagram(datagramFor(plan, message), address, kDevicePort);
     emit requestSent(static_cast<Operation>(m_currentOperation));
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
 
@@ -128,6 +129,11 @@ public:
     // last port of a poll cycle answered).
     void releaseOperation() { m_currentOperation = kNoOperation; }
 
+    // Where the last request went: its answer must come from there (unicast) or name the
+    // device's MAC (broadcast).
+    const QHostAddress& lastDestination() const { return m_lastDestination; }
+    bool lastSentByBroadcast() const { return m_lastBroadcast; }
+
     bool setUnanswered() const { return m_setUnanswered; }
     bool rebootUnanswered() const { return m_rebootUnanswered; }
     MonitorPoll& monitorPoll() { return m_monitorPoll; }
@@ -170,7 +176,9 @@ private:
     OperationPhase m_phase = OperationPhase::Idle;
     EngineTimer m_armedTimer = EngineTimer::Get;
     bool m_hasArmedTimer = false;
-    bool m_answerHandled = false;  // since the current operation's last request went out
+    bool m_answerHandled = false;
+    QHostAddress m_lastDestination;
+    bool m_lastBroadcast = false;  // since the current operation's last request went out
     bool m_setUnanswered = false;
     bool m_rebootUnanswered = false;
     MonitorPoll m_monitorPoll;

@@ -22,6 +22,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr uint16_t kTransactionId = 0x1234;
 constexpr auto kMac = "00:0a:0b:0c:0d:0e";
+constexpr auto kDeviceAddress = "127.0.0.9";
 constexpr EngineTimings kFast{300, 300, 300, 300, 300, 20, 20, 10};
 
 // A response of class 0xDA in low-byte-first order (product id below 50).
@@ -46,9 +47,10 @@ Bytes response(uint8_t code, const Bytes& data, const std::string& user = "admin
 
 // A monitor response (class 0xDD) in low-byte-first order: the port byte, then text records
 // read by the counter rule (L counts down to 2).
-Bytes monitorResponse(uint8_t code, uint8_t portByte, const std::vector<std::string>& texts, uint16_t transactionId)
+Bytes monitorResponse(uint8_t code, uint8_t portByte, const std::vector<std::string>& texts, uint16_t transactionId,
+                      uint8_t lastMacByte = 0x0E)
 {
-    Bytes bytes{0x03, 0xA8, 0x16, 0xDD, 0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 5, 'a', 'd', 'm', 'i', 'n',
+    Bytes bytes{0x03, 0xA8, 0x16, 0xDD, 0x00, 0x0A, 0x0B, 0x0C, 0x0D, lastMacByte, 5, 'a', 'd', 'm', 'i', 'n',
                 6, 's', 'e', 'c', 'r', 'e', 't'};
     uint16_t bodyLength = 2;
     for (const std::string& text : texts)
@@ -84,6 +86,9 @@ protected:
         session = std::make_unique<ManagementSession>(*console, kFast, [] { return kTransactionId; });
         ended = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::operationEnded);
     }
+
+    // An answer from the device's own address.
+    void deliver(const Bytes& bytes) { session->handleDatagram(datagram(bytes), QHostAddress(kDeviceAddress)); }
 
     // Waits for the engine to announce that an operation of this type ended, and says how.
     std::optional<OperationOutcome> waitForEnd(Operation operation)
@@ -141,7 +146,7 @@ protected:
         storeCredentials();
         selectDevice();
         ASSERT_EQ(session->requestOperation(Operation::Get), 1);
-        session->handleDatagram(datagram(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"2.1.1", "admin"}}))));
+        deliver(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"2.1.1", "admin"}})));
         ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
         ASSERT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
         prompter.clear();
@@ -165,10 +170,10 @@ TEST_F(ManagementSessionTest, FullGetShowsValuesAndSucceeds)
     EXPECT_GT(session->configurationList().displayRowCount(), 20) << "the definition file was loaded";
 
     // A response with another transaction id is dropped.
-    session->handleDatagram(datagram(response(0xA2, wholeTable({}), "admin", "secret", 0x4321)));
+    deliver(response(0xA2, wholeTable({}), "admin", "secret", 0x4321));
     EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_CORRECT_ID");
 
-    session->handleDatagram(datagram(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"1.1.6", "3600"}}))));
+    deliver(response(0xA2, wholeTable({{"1.1.3", "lab one"}, {"1.1.6", "3600"}})));
     EXPECT_EQ(valueOf("1.1.3"), "lab one");
     EXPECT_EQ(valueOf("1.1.6"), "3600  sec");
     EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
@@ -180,6 +185,39 @@ TEST_F(ManagementSessionTest, FullGetShowsValuesAndSucceeds)
         ADD_FAILURE() << "unexpected message: [" << entry.caption << "] " << entry.text;
 }
 
+TEST_F(ManagementSessionTest, OnlyTheAnswerOfTheDeviceAskedIsTaken)
+{
+    // A second row gives the table a spare credential slot, which never carried a request.
+    console->devices().appendRow(DeviceRow{{"spare", "127.0.0.10", "00:0a:0b:0c:0d:0f", "03", "2.1", "1", "1", "Quick", ""}});
+    storeCredentials();
+    selectDevice();
+    ASSERT_EQ(session->requestOperation(Operation::Get), 1);
+    const Bytes forged = response(0xA2, wholeTable({{"1.1.3", "forged"}}));
+    // The right id, from another address of this host.
+    session->handleDatagram(datagram(forged), QHostAddress("127.0.0.66"));
+    // From the device's address, but with the id 0 of the spare slot.
+    deliver(response(0xA2, wholeTable({{"1.1.3", "forged"}}), "admin", "secret", 0));
+    EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_CORRECT_ID");
+    EXPECT_NE(valueOf("1.1.3"), "forged");
+
+    deliver(response(0xA2, wholeTable({{"1.1.3", "lab one"}})));
+    EXPECT_EQ(valueOf("1.1.3"), "lab one");
+    EXPECT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
+}
+
+TEST_F(ManagementSessionTest, BroadcastAnswerMustNameTheDevicesMac)
+{
+    console->devices().setField(0, ColProtocol, "2");
+    console->devices().setField(0, ColSearchType, "probe");
+    storeCredentials();
+    selectDevice();
+    ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
+    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {}, kTransactionId, 0x99)), QHostAddress("127.0.0.66"));
+    EXPECT_EQ(session->monitorTable().rowCount(), 0) << "another device's answer";
+    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {}, kTransactionId)), QHostAddress("127.0.0.66"));
+    EXPECT_EQ(session->monitorTable().rowCount(), 2) << "any address, the device's MAC";
+}
+
 TEST_F(ManagementSessionTest, GetChecksumErrorIsShownAndValuesKept)
 {
     storeCredentials();
@@ -187,7 +225,7 @@ TEST_F(ManagementSessionTest, GetChecksumErrorIsShownAndValuesKept)
     session->requestOperation(Operation::Get);
     const Bytes bad = response(0xA2, wholeTable({{"1.1.3", "x"}}), "admin", "secret", kTransactionId, 1);
     const uint16_t received = readU16(&bad[bad.size() - 2], ByteOrder::Little);
-    session->handleDatagram(datagram(bad));
+    deliver(bad);
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].caption, "Error");
     EXPECT_EQ(prompter.messages()[0].text,
@@ -201,7 +239,7 @@ TEST_F(ManagementSessionTest, UnknownParameterEndsTheDatagram)
     storeCredentials();
     selectDevice();
     session->requestOperation(Operation::Get);
-    session->handleDatagram(datagram(response(0xA2, {0x03, 0x63, 0x01, 0x01, 0x01, 0x00, 0x07})));
+    deliver(response(0xA2, {0x03, 0x63, 0x01, 0x01, 0x01, 0x00, 0x07}));
     EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_CORRECT_ID");
 }
 
@@ -212,7 +250,7 @@ TEST_F(ManagementSessionTest, RecordsLongerThanTheDatagramReportALengthError)
     session->requestOperation(Operation::Get);
     Bytes table = wholeTable({});
     table.resize(table.size() / 2);
-    session->handleDatagram(datagram(response(0xA2, table)));
+    deliver(response(0xA2, table));
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].text, "Message length error");
 }
@@ -224,10 +262,10 @@ TEST_F(ManagementSessionTest, TypedCredentialsAreStoredOnlyWhenEchoed)
     ASSERT_EQ(console->credentialSlots().first().password, "typed");
     EXPECT_EQ(dir.read("pwd.ini"), "");
     session->requestOperation(Operation::Get);
-    session->handleDatagram(datagram(response(0xA2, wholeTable({}), "admin", "other")));
+    deliver(response(0xA2, wholeTable({}), "admin", "other"));
     EXPECT_EQ(dir.read("pwd.ini"), "") << "the device echoed other credentials";
     session->requestOperation(Operation::Get);
-    session->handleDatagram(datagram(response(0xA2, wholeTable({}), "admin", "typed")));
+    deliver(response(0xA2, wholeTable({}), "admin", "typed"));
     CredentialStore store(dir.file("pwd.ini"), prompter);
     store.load();
     EXPECT_EQ(store.find("00:0A:0B:0C:0D:0E"), 0);
@@ -240,7 +278,7 @@ TEST_F(ManagementSessionTest, RefusalOpensThePromptAndGetsAgain)
     QSignalSpy sent(&session->engine(), &RequestEngine::requestSent);
     session->requestOperation(Operation::Get);
     prompter.queueCredentials(Credentials{"admin", "new"});
-    session->handleDatagram(datagram(response(0xC0, {})));
+    deliver(response(0xC0, {}));
     ASSERT_EQ(prompter.entries().size(), 1u);
     EXPECT_EQ(prompter.entries()[0].kind, test::RecordingPrompter::Kind::Credentials);
     EXPECT_TRUE(prompter.entries()[0].refused);
@@ -249,7 +287,7 @@ TEST_F(ManagementSessionTest, RefusalOpensThePromptAndGetsAgain)
     EXPECT_EQ(sent.count(), 2) << "the get was repeated with the new credentials";
 
     // Cancelled: the row stays without credentials and nothing more is sent.
-    session->handleDatagram(datagram(response(0xC0, {})));
+    deliver(response(0xC0, {}));
     EXPECT_EQ(console->selectedDevice()->field(ColStatus), "STATUS_EMPTY_ID");
     EXPECT_EQ(sent.count(), 2);
 }
@@ -264,7 +302,7 @@ TEST_F(ManagementSessionTest, SetAcknowledgedAsksToRebootThenReboots)
     ASSERT_EQ(session->requestOperation(Operation::Set), 1);
     prompter.queueAnswer(Answer::Ok);  // reboot now?
     prompter.queueAnswer(Answer::Ok);  // Reboot Confirm of the reboot request
-    session->handleDatagram(datagram(response(0xB2, {})));
+    deliver(response(0xB2, {}));
     EXPECT_FALSE(list.isModified(displayRowOf("1.1.3")));
     ASSERT_EQ(prompter.entries().size(), 3u);
     EXPECT_EQ(prompter.entries()[1].caption, "Reboot Confirm");
@@ -272,7 +310,7 @@ TEST_F(ManagementSessionTest, SetAcknowledgedAsksToRebootThenReboots)
               "Parameter values updated !\nYou have to reboot device(s) to apply changes.\nDo you want to reboot "
               "device(s) now?");
     EXPECT_EQ(session->engine().currentOperation(), static_cast<int>(Operation::Reboot));
-    session->handleDatagram(datagram(response(0xFF, {})));
+    deliver(response(0xFF, {}));
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].caption, "Done");
     EXPECT_EQ(prompter.messages()[0].text, "Shut down completed!. Now rebooting...");
@@ -287,7 +325,7 @@ TEST_F(ManagementSessionTest, LateSetResponseChangesNothing)
     session->requestOperation(Operation::Set);
     ASSERT_EQ(waitForEnd(Operation::Set), OperationOutcome::TimedOut);
     ASSERT_EQ(prompter.messages().size(), 1u) << "the set time-out message";
-    session->handleDatagram(datagram(response(0xB2, {})));
+    deliver(response(0xB2, {}));
     EXPECT_TRUE(session->configurationList().isModified(displayRowOf("1.1.3")));
     EXPECT_EQ(prompter.entries().size(), 2u) << "no reboot question";
 }
@@ -301,10 +339,10 @@ TEST_F(ManagementSessionTest, RefusalAfterPasswordChangeKeepsTheNewPassword)
     prompter.queueAnswer(Answer::Ok);
     session->requestOperation(Operation::Set);
     prompter.queueAnswer(Answer::Cancel);  // no reboot now
-    session->handleDatagram(datagram(response(0xB2, {})));
+    deliver(response(0xB2, {}));
     QSignalSpy sent(&session->engine(), &RequestEngine::requestSent);
     session->requestOperation(Operation::Get);
-    session->handleDatagram(datagram(response(0xC0, {})));
+    deliver(response(0xC0, {}));
     EXPECT_EQ(sent.count(), 2) << "the get is repeated without asking";
     EXPECT_EQ(waitForEnd(Operation::Get), OperationOutcome::Refused);
     EXPECT_TRUE(std::none_of(prompter.entries().begin(), prompter.entries().end(),
@@ -327,11 +365,11 @@ TEST_F(ManagementSessionTest, RefusedRebootEndsTheRebootWithItsTimer)
     session->requestOperation(Operation::Set);
     prompter.queueAnswer(Answer::Ok);  // reboot now?
     prompter.queueAnswer(Answer::Ok);  // Reboot Confirm
-    session->handleDatagram(datagram(response(0xB2, {})));
+    deliver(response(0xB2, {}));
     ASSERT_EQ(waitForEnd(Operation::Set), OperationOutcome::Answered);
     ASSERT_TRUE(session->engine().isCurrent(Operation::Reboot));
 
-    session->handleDatagram(datagram(response(0xC0, {})));
+    deliver(response(0xC0, {}));
     EXPECT_EQ(waitForEnd(Operation::Reboot), OperationOutcome::Refused);
     EXPECT_FALSE(session->engine().isTimerActive(EngineTimer::Reboot));
     EXPECT_TRUE(session->engine().isCurrent(Operation::Get)) << "the device is read again with the new password";
@@ -351,18 +389,18 @@ TEST_F(ManagementSessionTest, MonitorResponsesFillTheTableAndThePortCount)
     MonitorTableModel& table = session->monitorTable();
 
     ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
-    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {}, kTransactionId)));
+    deliver(monitorResponse(0xD5, 2, {}, kTransactionId));
     EXPECT_EQ(table.columnNames(), QStringList{"Port Index"}) << "L equal to 2 carries no names";
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_EQ(console->selectedDevice()->field(ColPortCount), "2");
 
     session->requestOperation(Operation::MonitorPortList);
-    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {"Status", "Host Mode"}, kTransactionId)));
+    deliver(monitorResponse(0xD5, 2, {"Status", "Host Mode"}, kTransactionId));
     EXPECT_EQ(table.columnNames(), (QStringList{"Port Index", "Status", "Host Mode"}));
     ASSERT_EQ(waitForEnd(Operation::MonitorPortList), OperationOutcome::Answered);
     ASSERT_TRUE(session->engine().isCurrent(Operation::MonitorPortStatus))
         << "the port list's completion starts the poll cycle";
-    session->handleDatagram(datagram(monitorResponse(0xD7, 2, {"Open", "TCP"}, 5000)));
+    deliver(monitorResponse(0xD7, 2, {"Open", "TCP"}, 5000));
     EXPECT_EQ(table.text(1, 1), "Open");
     EXPECT_EQ(table.text(1, 2), "TCP");
     EXPECT_EQ(table.text(0, 1), "") << "port 1 has not answered";
@@ -370,7 +408,7 @@ TEST_F(ManagementSessionTest, MonitorResponsesFillTheTableAndThePortCount)
     // A wrong checksum drops a monitor response silently.
     Bytes bad = monitorResponse(0xD7, 1, {"Closed", "UDP"}, 5000);
     bad.back() ^= 0x01;
-    session->handleDatagram(datagram(bad));
+    deliver(bad);
     EXPECT_EQ(table.text(0, 1), "");
     EXPECT_TRUE(prompter.messages().empty());
 }

@@ -121,6 +121,23 @@ TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)
     screenshot("configuration.png");
 }
 
+TEST_F(ManagementWindow, ClearEmptiesTheValuesAndDeleteAllTheList)
+{
+    m_prompter.queueCredentials(Credentials{"admin", "pw"});
+    selectRow(0);
+    ASSERT_TRUE(waitForEnd(Operation::Get));
+    ConfigurationListModel& list = m_window->session().configurationList();
+    ASSERT_EQ(list.value(displayRowOf("1.1.3")), "rack");
+
+    m_window->action(CommandId::Clear)->trigger();
+    EXPECT_EQ(list.value(displayRowOf("1.1.3")), "");
+    EXPECT_GT(list.displayRowCount(), 0) << "Clear keeps the rows";
+
+    m_window->action(CommandId::DeleteAll)->trigger();
+    EXPECT_EQ(m_console->devices().count(), 0);
+    EXPECT_EQ(list.displayRowCount(), 0) << "nothing is left of the deleted devices' configuration";
+}
+
 TEST_F(ManagementWindow, SilentDeviceGivesOneFailureNoticeAndARedList)
 {
     m_prompter.queueCredentials(Credentials{"admin", "pw"});
