@@ -1,6 +1,7 @@
 // Time from a definition file on disk to a filled configuration list: the largest shipped
 // definition, and a synthetic file of 700 rows laid out from instanced classes.
 #include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,15 +12,7 @@
 
 namespace {
 
-class SilentPrompter final : public quenda::Prompter {
-public:
-    void showMessage(const std::string&, const std::string&, quenda::MessageIcon) override {}
-    quenda::Answer ask(const std::string&, const std::string&, quenda::QuestionButtons, quenda::MessageIcon) override
-    {
-        return quenda::Answer::Cancel;
-    }
-    std::optional<quenda::Credentials> askCredentials(const quenda::CredentialPrompt&) override { return {}; }
-};
+using quenda::bench::SilentPrompter;
 
 std::string largestShippedDefinition()
 {

@@ -3,6 +3,7 @@
 // It sends datagrams, so it refuses to run unless every network interface is loopback:
 //   scripts/netns-run build/bench/bench_devsim_get
 #include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QNetworkInterface>
@@ -22,18 +23,12 @@
 
 namespace {
 
+using quenda::bench::onlyLoopbackInterfaces;
+
 constexpr int kFleetSize = 700;
 constexpr int kRoundsPerIteration = 10;
 constexpr int kInFlight = 32;
 constexpr int kStallMs = 200;
-
-bool onlyLoopbackInterfaces()
-{
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
-        if (!(interface.flags() & QNetworkInterface::IsLoopBack))
-            return false;
-    return true;
-}
 
 void put16(std::vector<uint8_t>& out, unsigned value, bool highFirst)
 {

@@ -3,6 +3,7 @@
 // into a fresh console. Sizes grow in equal steps up to 700 devices and 5000 entries; the
 // fitted complexity shows the time grows linearly with the size.
 #include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,14 +19,9 @@
 
 namespace {
 
-using namespace quenda;
+using quenda::bench::SilentPrompter;
 
-class SilentPrompter final : public Prompter {
-public:
-    void showMessage(const std::string&, const std::string&, MessageIcon) override {}
-    Answer ask(const std::string&, const std::string&, QuestionButtons, MessageIcon) override { return Answer::Cancel; }
-    std::optional<Credentials> askCredentials(const CredentialPrompt&) override { return std::nullopt; }
-};
+using namespace quenda;
 
 std::string macOf(int i)
 {

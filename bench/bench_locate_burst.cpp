@@ -4,6 +4,7 @@
 // It sends datagrams, so it refuses to run unless every network interface is loopback:
 //   scripts/netns-run build/bench/bench_locate_burst
 #include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,28 +22,12 @@
 
 namespace {
 
+using quenda::bench::SilentPrompter;
+using quenda::bench::onlyLoopbackInterfaces;
+
 constexpr int kFleetSize = 700;
 constexpr quint16 kPort = 47600;
 constexpr int kWaitMs = 10000;
-
-class SilentPrompter final : public quenda::Prompter {
-public:
-    void showMessage(const std::string&, const std::string&, quenda::MessageIcon) override { ++messages; }
-    quenda::Answer ask(const std::string&, const std::string&, quenda::QuestionButtons, quenda::MessageIcon) override
-    {
-        return quenda::Answer::Cancel;
-    }
-    std::optional<quenda::Credentials> askCredentials(const quenda::CredentialPrompt&) override { return std::nullopt; }
-    int messages = 0;
-};
-
-bool onlyLoopbackInterfaces()
-{
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
-        if (!(interface.flags() & QNetworkInterface::IsLoopBack))
-            return false;
-    return true;
-}
 
 // The generated fleet's MAC of device n (1-based): 02:51:00:00:HH:LL.
 std::string generatedMac(int n)

@@ -3,6 +3,7 @@
 // so it refuses to run unless every network interface is loopback:
 //   scripts/netns-run build/bench/bench_probe_fleet
 #include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,27 +21,11 @@
 
 namespace {
 
+using quenda::bench::SilentPrompter;
+using quenda::bench::onlyLoopbackInterfaces;
+
 constexpr int kFleetSize = 700;
 constexpr int kWindowMs = 5000;
-
-class SilentPrompter final : public quenda::Prompter {
-public:
-    void showMessage(const std::string&, const std::string&, quenda::MessageIcon) override { ++messages; }
-    quenda::Answer ask(const std::string&, const std::string&, quenda::QuestionButtons, quenda::MessageIcon) override
-    {
-        return quenda::Answer::Cancel;
-    }
-    std::optional<quenda::Credentials> askCredentials(const quenda::CredentialPrompt&) override { return std::nullopt; }
-    int messages = 0;
-};
-
-bool onlyLoopbackInterfaces()
-{
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
-        if (!(interface.flags() & QNetworkInterface::IsLoopBack))
-            return false;
-    return true;
-}
 
 double processCpuMs()
 {

@@ -1,6 +1,7 @@
 // A 50 MB daily trap log in the SNMP Trap dialog: reading its bytes (the yardstick), loading
 // it into the dialog's view, and a search that runs through all of it and finds nothing.
 #include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <QApplication>
 
@@ -15,18 +16,10 @@
 
 namespace {
 
+using quenda::bench::SilentPrompter;
+
 constexpr quenda::LogDate kDay{2026, 12, 12};
 const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "quenda-bench-trap-log-browser";
-
-class SilentPrompter final : public quenda::Prompter {
-public:
-    void showMessage(const std::string&, const std::string&, quenda::MessageIcon) override {}
-    quenda::Answer ask(const std::string&, const std::string&, quenda::QuestionButtons, quenda::MessageIcon) override
-    {
-        return quenda::Answer::No;
-    }
-    std::optional<quenda::Credentials> askCredentials(const quenda::CredentialPrompt&) override { return {}; }
-};
 
 void writeLog()
 {
@@ -69,7 +62,7 @@ BENCHMARK(readBytesAtOnce)->Unit(benchmark::kMillisecond);
 
 void loadIntoTheView(benchmark::State& state)
 {
-    SilentPrompter prompter;
+    SilentPrompter prompter(quenda::Answer::No);
     quenda::TrapLogView view;
     view.resize(600, 400);
     for (auto _ : state) {
@@ -83,7 +76,7 @@ BENCHMARK(loadIntoTheView)->Unit(benchmark::kMillisecond);
 
 void searchThatFindsNothing(benchmark::State& state)
 {
-    SilentPrompter prompter;
+    SilentPrompter prompter(quenda::Answer::No);
     quenda::TrapLogBrowser browser(kFolder.string(), prompter);
     browser.load({quenda::TrapLogChoice::Kind::AllDevices, {}}, kDay);
     for (auto _ : state)

@@ -1,4 +1,5 @@
 #include "cli/trap_cli_command.h"
+#include "cli/text_output.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -43,16 +44,6 @@ double numberOption(const CliArguments& parsed, std::string_view option)
     } catch (const std::exception&) {
     }
     throw CliUsageError{std::string(option) + " needs a positive number"};
-}
-
-std::string withoutCarriageReturns(const std::string& text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text)
-        if (c != '\r')
-            result += c;
-    return result;
 }
 
 }  // namespace

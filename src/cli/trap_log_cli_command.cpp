@@ -1,4 +1,5 @@
 #include "cli/trap_log_cli_command.h"
+#include "cli/text_output.h"
 
 #include <array>
 #include <cstdio>
@@ -60,16 +61,6 @@ TrapLogChoice choiceOf(CliContext& context, const std::vector<std::string>& posi
     if (row < 0)
         return {TrapLogChoice::Kind::Device, {}};
     return {TrapLogChoice::Kind::Device, table.field(row, ColMac)};
-}
-
-std::string withoutCarriageReturns(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text)
-        if (c != '\r')
-            result += c;
-    return result;
 }
 
 // The records of the text that contain the search text, in file order.

@@ -1,5 +1,7 @@
 #include "devsim/fleet_socket.h"
 
+#include "devsim/source_address_send.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <algorithm>
@@ -143,27 +145,7 @@ std::optional<std::chrono::steady_clock::time_point> FleetSocket::sendDueAnswers
 
 void FleetSocket::send(const OutgoingDatagram& answer, uint32_t toAddress, uint16_t toPort)
 {
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(toPort);
-    target.sin_addr.s_addr = htonl(toAddress);
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    iovec vector{const_cast<uint8_t*>(answer.bytes.data()), answer.bytes.size()};
-    msghdr message{};
-    message.msg_name = &target;
-    message.msg_namelen = sizeof target;
-    message.msg_iov = &vector;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = IPPROTO_IP;
-    header->cmsg_type = IP_PKTINFO;
-    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    info.ipi_spec_dst.s_addr = htonl(answer.source);
-    std::memcpy(CMSG_DATA(header), &info, sizeof info);
-    ::sendmsg(m_fd, &message, 0);
+    sendFromSource(m_fd, answer.source, toAddress, toPort, answer.bytes);
 }
 
 }  // namespace quenda::devsim
