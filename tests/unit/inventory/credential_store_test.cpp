@@ -37,6 +37,29 @@ TEST_F(CredentialStoreTest, LoadCreatesAMissingFileReadableByItsOwnerOnly)
     EXPECT_EQ(m_dir.read("pwd.ini"), "");
 }
 
+TEST_F(CredentialStoreTest, AStoreKeptForTheRunSeesChangesMadeOutsideIt)
+{
+    writeEntries({{"00:0A:0B:0C:0D:01", "a", "1"}});
+    CredentialStore store = makeStore();
+    ASSERT_TRUE(store.load());
+    ASSERT_EQ(store.count(), 1);
+    // Entries changed in memory and not saved do not survive the next load.
+    store.put("00:0A:0B:0C:0D:01", "changed", "x", 0);
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.get(0)->user, "a");
+    // Another program rewrites the file (a different size): the next load reads it again.
+    writeEntries({{"00:0A:0B:0C:0D:01", "a", "1"}, {"00:0A:0B:0C:0D:02", "bb", "22"}});
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.count(), 2);
+    EXPECT_EQ(store.get(1)->user, "bb");
+    // What the store saves is what it loads next.
+    ASSERT_TRUE(store.remove(0));
+    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.count(), 1);
+    EXPECT_EQ(store.get(0)->mac, "00:0A:0B:0C:0D:02");
+}
+
 TEST_F(CredentialStoreTest, SavedFileIsOwnerOnlyEvenWhenItWasWider)
 {
     writeEntries({{"AA", "u", "p"}});
