@@ -20,8 +20,12 @@ public:
     explicit DeviceTrapNotifier(TrapLoadOptions options);
 
     void loginAttempt(const VirtualDevice& device, bool accepted, const std::string& user);
+    // A port event trap: a client connected to or left one of the device's serial ports.
+    void portConnection(const VirtualDevice& device, int port, bool connected);
 
 private:
+    bool nextIsVersion1();
+    void send(const VirtualDevice& device, const std::vector<uint8_t>& datagram);
     std::vector<std::unique_ptr<TrapSocketSender>>& sendersOf(const VirtualDevice& device);
 
     TrapLoadOptions m_options;

@@ -144,6 +144,10 @@ int main(int argc, char* argv[])
     }
     SerialPortServer serialPorts(responder, [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
                                  options.verbose);
+    if (trapNotifier)
+        serialPorts.setConnectionObserver([&trapNotifier](const VirtualDevice& device, int port, bool connected) {
+            trapNotifier->portConnection(device, port, connected);
+        });
     serialPorts.start();
     std::cout << "quenda-devsim: " << responder.devices().size() << " devices on UDP port " << options.port << std::endl;
 

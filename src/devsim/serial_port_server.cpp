@@ -225,6 +225,8 @@ void SerialPortServer::acceptClients(size_t device, Port& port)
         port.clients.push_back({fd, {}});
         watch(fd, EPOLLIN, {device, index});
         traffic(device, port.number).connections = static_cast<int>(port.clients.size());
+        if (m_connectionObserver)
+            m_connectionObserver(m_responder.devices()[device], port.number, true);
         if (m_verbose)
             m_log(m_responder.devices()[device].addressText() + " port " + std::to_string(port.number) +
                   ": a client connected, " + std::to_string(port.clients.size()) + " connected");
@@ -261,6 +263,8 @@ bool SerialPortServer::serveClient(size_t device, Port& port, Client& client, sh
     if (gone) {
         closeClient(client);
         state.connections = static_cast<int>(port.clients.size()) - 1;
+        if (m_connectionObserver)
+            m_connectionObserver(m_responder.devices()[device], port.number, false);
         if (m_verbose)
             m_log(m_responder.devices()[device].addressText() + " port " + std::to_string(port.number) +
                   ": a client left, " + std::to_string(state.connections) + " connected");

@@ -22,6 +22,8 @@ namespace quenda::devsim {
 class SerialPortServer final : public PollParticipant {
 public:
     using Log = std::function<void(const std::string&)>;
+    // A client connected to (true) or left (false) a device's serial port.
+    using ConnectionObserver = std::function<void(const VirtualDevice& device, int port, bool connected)>;
 
     SerialPortServer(FleetResponder& responder, Log log, bool verbose = false);
     ~SerialPortServer() override;
@@ -30,6 +32,7 @@ public:
 
     // Opens the listeners of every device; logs the ports that could not listen.
     void start();
+    void setConnectionObserver(ConnectionObserver observer) { m_connectionObserver = std::move(observer); }
 
     void addPollEntries(std::vector<pollfd>& entries) override;
     void handlePollEntries(std::span<const pollfd> entries, Clock::time_point now) override;
@@ -71,6 +74,7 @@ private:
 
     FleetResponder& m_responder;
     Log m_log;
+    ConnectionObserver m_connectionObserver;
     bool m_verbose;
     std::vector<DeviceSerial> m_devices;
     int m_epoll = -1;  // every listener and client; the poll loop waits on this one descriptor

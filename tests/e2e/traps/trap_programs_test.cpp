@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpSocket>
 
 #include <filesystem>
 
@@ -168,6 +169,33 @@ TEST_F(TrapPrograms, DevsimDevicesSendLoginTrapsWhenTheyCheckCredentials)
               " \n[ Trap-V2 ]\nIP : 127.0.3.1\nSysUpTime : 0:00:00.00\nTrapOID : Login Success Notification\n"
               "Login Name : admin\nTime : <time> \n");
     EXPECT_TRUE(m_dir.exists("trap/00-90-e8-20-00-01/" + today()));
+}
+
+TEST_F(TrapPrograms, DevsimDevicesSendPortEventTrapsWhenSerialClientsComeAndGo)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+        std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()),
+                              std::filesystem::copy_options::skip_existing);
+    test::DevsimProcess fleet;
+    ASSERT_TRUE(fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data", QString::fromStdString(test::dataDir()),
+                             "--exit-after", "60", "--device", "127.0.3.2 00:90:e8:20:00:02 03 2.1 1 !port1=loopback wire",
+                             "--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}));
+    startReceiver({"--count", "2", "--for", "30"});
+    QTcpSocket client;
+    client.connectToHost("127.0.3.2", 4001);
+    ASSERT_TRUE(client.waitForConnected(5000)) << client.errorString().toStdString();
+    // The echo of a byte shows the device has taken the connection before it is closed.
+    client.write("x");
+    ASSERT_TRUE(client.waitForReadyRead(5000));
+    client.disconnectFromHost();
+    const std::string printed = withoutTimes(finishReceiver().toStdString());
+    const std::string connected = "TrapOID : Port Event Alarm Notification\nPort : 1\nPort Title : Port 1\n"
+                                  "Port Alarm Description : Connected\n";
+    const std::string disconnected = "TrapOID : Port Event Alarm Notification\nPort : 1\nPort Title : Port 1\n"
+                                     "Port Alarm Description : Disconnected\n";
+    EXPECT_NE(printed.find("IP : 127.0.3.2\n"), std::string::npos) << printed;
+    ASSERT_NE(printed.find(connected), std::string::npos) << printed;
+    EXPECT_NE(printed.find(disconnected, printed.find(connected)), std::string::npos) << printed;
 }
 
 }  // namespace
