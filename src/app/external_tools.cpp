@@ -1,5 +1,7 @@
 #include "app/external_tools.h"
 
+#include "common/shipped_data.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -67,13 +69,10 @@ QString ExternalTools::resolveProgram(const QString& program)
 QString ExternalTools::helpDocumentPath(const std::string& workingDirectory)
 {
     QStringList folders{QString::fromStdString(workingDirectory)};
-    if (const QString data = qEnvironmentVariable("QUENDA_DATA_DIR"); !data.isEmpty())
-        folders << data;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-#ifdef QUENDA_BUILT_DATA_DIR
-    folders << QStringLiteral(QUENDA_BUILT_DATA_DIR);
-#endif
+    const std::string programDirectory =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : std::string();
+    for (const std::string& folder : shippedDataCandidates(programDirectory))
+        folders << QString::fromStdString(folder);
     for (const QString& folder : folders) {
         const QFileInfo document(QDir(folder), kHelpDocument);
         if (document.isFile())

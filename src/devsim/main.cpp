@@ -12,6 +12,7 @@
 #include "devsim/fleet_socket.h"
 #include "devsim/location_socket.h"
 #include "devsim/parameter_table_library.h"
+#include "common/shipped_data.h"
 #include "devsim/device_trap_notifier.h"
 #include "devsim/serial_port_server.h"
 #include "devsim/trap_load.h"
@@ -75,13 +76,13 @@ bool collectFleet(const quenda::devsim::DevsimOptions& options, std::vector<quen
 }
 
 // --data, else $QUENDA_DATA_DIR, else the working directory when it holds a product
-// catalogue, else the data folder of the source tree this program was built from.
+// catalogue, else the shipped data (installed beside the program, or the source tree's).
 std::string dataDirFor(const quenda::devsim::DevsimOptions& options)
 {
     const std::string chosen = quenda::devsim::chooseDataDir(options.dataDir);
     if (chosen != "." || std::filesystem::exists("prodid.ini"))
         return chosen;
-    return QUENDA_DEVSIM_BUILT_DATA_DIR;
+    return quenda::shippedDataDirectory(quenda::runningProgramDirectory()).value_or(chosen);
 }
 
 }  // namespace
@@ -133,8 +134,11 @@ int main(int argc, char* argv[])
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    const std::string dataDir = dataDirFor(options);
+    if (options.verbose)
+        std::cerr << "quenda-devsim: definition files from " << dataDir << "\n";
     FleetResponder responder(std::move(devices), [](const std::string& line) { std::cerr << "quenda-devsim: " << line << "\n"; },
-                             options.verbose, dataDirFor(options));
+                             options.verbose, dataDir);
     std::optional<DeviceTrapNotifier> trapNotifier;
     if (traps.options) {
         trapNotifier.emplace(*traps.options);

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/console.h"
+#include "app/shipped_data_offer.h"
 #include "app/gui/dialog_prompter.h"
 #include "app/gui/main_window.h"
 #include "common/working_directory.h"
@@ -12,7 +13,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("RURodudoz");
 
     quenda::DialogPrompter prompter;
-    quenda::Console console(quenda::WorkingDirectory::current(), prompter);
+    const quenda::WorkingDirectory directory = quenda::WorkingDirectory::current();
+    quenda::offerShippedData(directory.path(), QApplication::applicationDirPath().toStdString(), prompter);
+    quenda::Console console(directory, prompter);
     quenda::CMainFrame window(console);
     prompter.setParentWidget(&window);
     window.show();

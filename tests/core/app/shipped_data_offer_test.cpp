@@ -1,0 +1,67 @@
+// The offer to copy the shipped catalogue and definition files into a working folder that has
+// no catalogue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/shipped_data_offer.h"
+#include "common/shipped_data.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+TEST(ShippedDataOffer, AFolderWithoutCatalogueIsOfferedTheShippedFiles)
+{
+    test::TempDir work;
+    test::RecordingPrompter prompter;
+    work.write("settings.txt", "mine");
+    prompter.queueAnswer(Answer::Yes);
+    const int copied = offerShippedData(work.path(), "", prompter);
+
+    ASSERT_EQ(prompter.entries().size(), 1u);
+    EXPECT_EQ(prompter.entries()[0].caption, "Quenda Manager");
+    EXPECT_EQ(prompter.entries()[0].text,
+              "This folder has no product catalogue (prodid.ini), so no device can be managed here:\n" + work.path() +
+                  "\nCopy the catalogue and the definition files shipped with the program into it?");
+    EXPECT_TRUE(work.exists("prodid.ini"));
+    EXPECT_TRUE(work.exists("QX100_2.1.dcf"));
+    EXPECT_TRUE(work.exists("loopTestData.txt"));
+    EXPECT_TRUE(work.exists("QuendaManager.html"));
+    EXPECT_EQ(work.read("settings.txt"), "mine") << "the user's own files are never replaced";
+    int shipped = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
+        shipped += isShippedDataFile(entry.path().filename().string()) ? 1 : 0;
+    EXPECT_EQ(copied, shipped);
+}
+
+TEST(ShippedDataOffer, NoCopiesNothingAndAFolderWithCatalogueIsNotAsked)
+{
+    test::TempDir declined;
+    test::RecordingPrompter prompter;
+    prompter.queueAnswer(Answer::No);
+    EXPECT_EQ(offerShippedData(declined.path(), "", prompter), 0);
+    EXPECT_FALSE(declined.exists("prodid.ini"));
+
+    test::TempDir ready;
+    ready.write("prodid.ini", "");
+    test::RecordingPrompter silent;
+    EXPECT_EQ(offerShippedData(ready.path(), "", silent), 0);
+    EXPECT_TRUE(silent.entries().empty());
+}
+
+TEST(ShippedData, InstalledDataBesideTheProgramIsFound)
+{
+    test::TempDir root;
+    std::filesystem::create_directories(root.file("usr/bin"));
+    std::filesystem::create_directories(root.file("usr/share/quenda"));
+    root.write("usr/share/quenda/prodid.ini", "");
+    const auto candidates = shippedDataCandidates(root.file("usr/bin"));
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), root.file("usr/share/quenda")), candidates.end())
+        << "the installed folder is looked at";
+}
+
+}  // namespace
+}  // namespace quenda
