@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "app/console.h"
 #include "app/shipped_data_offer.h"
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Morvant");
     QApplication::setApplicationName("RURodudoz");
+    QApplication::setDesktopFileName("quenda-manager");
+    QApplication::setWindowIcon(QIcon::fromTheme("quenda-manager", QIcon(":/quenda-manager.svg")));
 
     quenda::DialogPrompter prompter;
     const quenda::WorkingDirectory directory = quenda::WorkingDirectory::current();

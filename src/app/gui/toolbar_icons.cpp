@@ -27,39 +27,70 @@ QIcon badge(const QString& letters, const QColor& colour)
     return QIcon(pixmap);
 }
 
+// Where icon themes are installed: a platform without a desktop theme (offscreen, a bare X
+// server) looks only in Qt's resources.
+void addSystemIconFolders()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& folder : dataDirs.split(':', Qt::SkipEmptyParts))
+        if (!paths.contains(folder + "/icons"))
+            paths << folder + "/icons";
+    QIcon::setThemeSearchPaths(paths);
+}
+
+// The desktop's icon theme draws each command by its freedesktop name; where the desktop
+// has no theme (or the theme lacks the name) the Breeze theme does, and without it the
+// lettered badge or the style's standard image stands in.
+QIcon themed(const char* name, const QIcon& fallback)
+{
+    static const bool ready = [] {
+        addSystemIconFolders();
+        const QString breeze = QStringLiteral("breeze");
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(breeze);
+        QIcon::setFallbackThemeName(breeze);
+        return true;
+    }();
+    (void)ready;
+    return QIcon::fromTheme(QString::fromLatin1(name), fallback);
+}
+
 }  // namespace
 
 QIcon toolbarIcon(CommandId id, const QStyle* style)
 {
     switch (id) {
     case CommandId::Exit:
-        return badge("X", QColor(150, 60, 60));
+        return themed("application-exit", badge("X", QColor(150, 60, 60)));
     case CommandId::Load:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
+        return themed("document-open", style->standardIcon(QStyle::SP_DialogOpenButton));
     case CommandId::Save:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
+        return themed("document-save", style->standardIcon(QStyle::SP_DialogSaveButton));
     case CommandId::QuickConnect:
-        return badge("Q", QColor(40, 110, 180));
+        return themed("network-connect", badge("Q", QColor(40, 110, 180)));
     case CommandId::Probe:
-        return badge("P", QColor(40, 140, 90));
+        return themed("edit-find", badge("P", QColor(40, 140, 90)));
     case CommandId::Set:
-        return badge("S", QColor(200, 120, 20));
+        return themed("document-send", badge("S", QColor(200, 120, 20)));
     case CommandId::Reboot:
-        return style->standardIcon(QStyle::SP_BrowserReload);
+        return themed("system-reboot", style->standardIcon(QStyle::SP_BrowserReload));
     case CommandId::Diagnosis:
-        return badge("D", QColor(120, 70, 160));
+        return themed("network-wired", badge("D", QColor(120, 70, 160)));
     case CommandId::Help:
-        return badge("?", QColor(40, 120, 160));
+        return themed("help-contents", badge("?", QColor(40, 120, 160)));
     case CommandId::Clear:
-        return badge("C", QColor(110, 110, 110));
+        return themed("edit-clear", badge("C", QColor(110, 110, 110)));
     case CommandId::Delete:
-        return style->standardIcon(QStyle::SP_TrashIcon);
+        return themed("edit-delete", style->standardIcon(QStyle::SP_TrashIcon));
     case CommandId::DeleteAll:
-        return badge("DA", QColor(170, 40, 40));
+        return themed("edit-clear-all", badge("DA", QColor(170, 40, 40)));
     case CommandId::Memo:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return themed("document-edit", style->standardIcon(QStyle::SP_FileIcon));
     case CommandId::Options:
-        return badge("O", QColor(70, 90, 120));
+        return themed("configure", badge("O", QColor(70, 90, 120)));
     default:
         return {};
     }

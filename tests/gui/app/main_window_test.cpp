@@ -151,6 +151,22 @@ TEST_F(MainWindowTest, ToolbarOrderAndFilters)
     EXPECT_EQ(chosen.at(1).at(0).toInt(), 1);
 }
 
+TEST_F(MainWindowTest, EveryToolbarCommandHasAThemedIcon)
+{
+    auto window = open();
+    const auto* toolbar = window->findChild<QToolBar*>("MainToolbar");
+    ASSERT_NE(toolbar, nullptr);
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator() || qobject_cast<QComboBox*>(toolbar->widgetForAction(action)))
+            continue;
+        SCOPED_TRACE(action->toolTip().toStdString());
+        // Drawn by the icon theme (its freedesktop name), at the toolbar's size and twice that.
+        EXPECT_FALSE(action->icon().name().isEmpty());
+        EXPECT_FALSE(action->icon().pixmap(16, 16).isNull());
+        EXPECT_FALSE(action->icon().pixmap(32, 32).isNull());
+    }
+}
+
 TEST_F(MainWindowTest, EnabledStateFollowsTheConsole)
 {
     auto window = open("Enable\r\ntavrin\r\n\r\n\r\n\r\n\r\nEnable\r\n4000\r\n30");
