@@ -244,7 +244,12 @@ void CMainFrame::buildToolbar()
 
 void CMainFrame::buildStatusBar()
 {
+    // The prompt of the command under the pointer replaces "Ready" while it is there.
     statusBar()->showMessage("Ready");
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty())
+            statusBar()->showMessage("Ready");
+    });
     m_lockIndicators = new LockKeyIndicators(statusBar());
 }
 

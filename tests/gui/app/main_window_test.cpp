@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -165,6 +167,21 @@ TEST_F(MainWindowTest, EveryToolbarCommandHasAThemedIcon)
         EXPECT_FALSE(action->icon().pixmap(16, 16).isNull());
         EXPECT_FALSE(action->icon().pixmap(32, 32).isNull());
     }
+}
+
+TEST_F(MainWindowTest, StatusBarShowsTheCommandPromptThenReadyAgain)
+{
+    auto window = open();
+    QStatusBar* bar = window->statusBar();
+    EXPECT_EQ(bar->currentMessage(), "Ready");
+    QAction* probe = window->action(CommandId::Probe);
+    QStatusTipEvent tip(probe->statusTip());
+    QApplication::sendEvent(window.get(), &tip);
+    EXPECT_EQ(bar->currentMessage(), probe->statusTip());
+    EXPECT_FALSE(probe->statusTip().isEmpty());
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(window.get(), &left);
+    EXPECT_EQ(bar->currentMessage(), "Ready");
 }
 
 TEST_F(MainWindowTest, EnabledStateFollowsTheConsole)
