@@ -9,6 +9,7 @@ namespace {
 
 constexpr auto kWindowPosKey = "LastWindowPos";
 constexpr auto kViewStatusKey = "LastViewStatus";
+constexpr auto kDockLayoutKey = "DockLayout";
 
 QSettings openStore()
 {
@@ -54,6 +55,18 @@ PaneVisibility WindowStateStore::readPaneVisibility() const
 void WindowStateStore::writePaneVisibility(const PaneVisibility& visibility) const
 {
     writeBytes(kViewStatusKey, encodePaneVisibility(visibility));
+}
+
+QByteArray WindowStateStore::readDockLayout() const
+{
+    return openStore().value(kDockLayoutKey).toByteArray();
+}
+
+void WindowStateStore::writeDockLayout(const QByteArray& layout) const
+{
+    QSettings store = openStore();
+    store.setValue(kDockLayoutKey, layout);
+    store.sync();
 }
 
 }  // namespace quenda

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <optional>
 
 #include "app/window_state.h"
@@ -14,6 +16,10 @@ public:
     void writeWindowRect(const WindowRect& rect) const;
     PaneVisibility readPaneVisibility() const;
     void writePaneVisibility(const PaneVisibility& visibility) const;
+    // Qt's own record of the panes' sizes, places and floating state ("DockLayout"); empty
+    // when none was saved.
+    QByteArray readDockLayout() const;
+    void writeDockLayout(const QByteArray& layout) const;
 };
 
 }  // namespace quenda

@@ -126,6 +126,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
         connect(&m_console.consoleSettings(), &ConsoleSettings::trapReceiverChanged, traps.service,
                 &TrapService::restartReceiver);
     placeWindow();
+    restoreDockLayout();
 
     connect(&m_console, &Console::stateChanged, this, &CMainFrame::refreshCommandStates);
     refreshCommandStates();
@@ -284,6 +285,18 @@ void CMainFrame::setPaneWidget(Pane pane, QWidget* widget)
         old->deleteLater();
 }
 
+void CMainFrame::restoreDockLayout()
+{
+    const QByteArray layout = m_stateStore.readDockLayout();
+    if (layout.isEmpty() || !restoreState(layout))
+        return;
+    const PaneVisibility visibility = m_stateStore.readPaneVisibility();
+    const bool shown[] = {visibility.deviceList, visibility.trap, visibility.memo, visibility.locatingServer};
+    int index = 0;
+    for (const PaneDescription& description : kPanes)
+        m_docks[description.pane]->setVisible(shown[index++]);
+}
+
 void CMainFrame::placeWindow()
 {
     m_placement = chooseWindowPlacement(m_stateStore.readWindowRect(), primaryScreenGeometry());
@@ -418,6 +431,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_stateStore.writeWindowRect({outer.left(), outer.top(), outer.left() + outer.width(),
                                   outer.top() + outer.height()});
     m_stateStore.writePaneVisibility(paneVisibility());
+    m_stateStore.writeDockLayout(saveState());
     event->accept();
 }
 

@@ -88,6 +88,9 @@ private:
     void buildStatusBar();
     void createPanes(const PaneVisibility& visibility);
     void placeWindow();
+    // Pane sizes and places as they were at the last close; visibility stays that of
+    // "LastViewStatus".
+    void restoreDockLayout();
     void onCommand(CommandId id);
     void onClassFilterChosen(int index);
     void cycleFocus(int step);

@@ -253,6 +253,22 @@ TEST_F(MainWindowTest, PanesDockedAndRestoredFromViewStatus)
     EXPECT_FALSE(window->dock(Pane::LocatingServer)->isHidden());
 }
 
+TEST_F(MainWindowTest, PaneSizesSurviveARestart)
+{
+    auto window = open();
+    QDockWidget* devices = window->dock(Pane::DeviceList);
+    window->resizeDocks({devices}, {420}, Qt::Horizontal);
+    window->resizeDocks({devices}, {260}, Qt::Vertical);
+    const QSize before = devices->size();
+    ASSERT_NE(before.width(), 350) << "the size differs from the default";
+    window->close();
+    window.reset();
+
+    window = open();
+    EXPECT_EQ(window->dock(Pane::DeviceList)->size(), before);
+    EXPECT_FALSE(window->dock(Pane::DeviceList)->isHidden());
+}
+
 TEST_F(MainWindowTest, ClosingWritesPlacementAndVisibilityAfterShutdownSteps)
 {
     stateStore().setValue("LastWindowPos", bytes(encodeWindowRect({40, 30, 1040, 830})));
