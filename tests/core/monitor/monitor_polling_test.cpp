@@ -170,6 +170,28 @@ TEST_F(MonitorPollingTest, PortListThenEveryPortThenTheNextCycleAfterTheInterval
     EXPECT_TRUE(prompter.messages().empty());
 }
 
+// The command line ends an operation as soon as its answer is handled; a poll cycle still
+// waits for every port before it ends.
+TEST_F(MonitorPollingTest, ImmediateCompletionStillWaitsForEveryPort)
+{
+    EngineTimings immediate = kFast;
+    immediate.completion = 0;
+    session = std::make_unique<ManagementSession>(*console, immediate);
+    QSignalSpy cycles(&session->engine(), &RequestEngine::operationEnded);
+    console->deviceList().select(0);
+    ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
+    int answeredCycles = 0;
+    while (answeredCycles < 3) {
+        ASSERT_TRUE(cycles.wait(5000));
+        const auto operation = cycles.last().at(0).value<Operation>();
+        const auto outcome = cycles.last().at(1).value<OperationOutcome>();
+        ASSERT_EQ(outcome, OperationOutcome::Answered);
+        answeredCycles += operation == Operation::MonitorPortStatus ? 1 : 0;
+    }
+    EXPECT_EQ(session->monitorTable().text(3, 3), "4004");
+    EXPECT_FALSE(console->commandContext().monitorStale);
+}
+
 TEST_F(MonitorPollingTest, StartChecksRefuseWithTheirMessages)
 {
     EXPECT_EQ(starter->requestStart(), MonitorStartVerdict::NoDevice);
