@@ -201,6 +201,26 @@ TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
     EXPECT_TRUE(prompter.messages().empty());
 }
 
+TEST_F(MonitorPaneTest, ClickInTheDeviceListStartsTheMonitorAgain)
+{
+    startMonitoring(0);
+    console->deviceList().click(0);  // the click that made the selection
+    CFVMonitor* pane = frame->monitorPane();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, rowCentre(3));
+    ASSERT_EQ(pane->selectedPortRow(), 3);
+
+    QSignalSpy sent(&frame->session().engine(), &RequestEngine::requestSent);
+    console->deviceList().click(0);
+    EXPECT_EQ(pane->selectedPortRow(), -1);
+    EXPECT_FALSE(console->commandContext().monitorPortSelected);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.at(0).at(0).value<Operation>(), Operation::MonitorPortList);
+    ASSERT_EQ(waitForEnd(Operation::MonitorPortList), OperationOutcome::Answered);
+    ASSERT_EQ(waitForEnd(Operation::MonitorPortStatus), OperationOutcome::Answered);
+    EXPECT_EQ(pane->model()->rowCount(), 4);
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(pane));
+}
+
 TEST_F(MonitorPaneTest, ClosingTheWindowClosesTheDiagnosisWindow)
 {
     startMonitoring(0);
