@@ -50,7 +50,7 @@ bool isCommandEnabled(CommandId id, const CommandContext& c)
     case CommandId::Reboot:
         return managedRowReady(c) && lowerPaneValid(c);
     case CommandId::Diagnosis:
-        return c.lowerPane == LowerPane::Monitor && c.monitorPortSelected;
+        return c.lowerPane == LowerPane::Monitor && c.monitorPortSelected && !c.diagnosisOpen;
     case CommandId::ConfigureWeb:
         return c.rowSelected && contains(kWebProducts, c.selectedProductId);
     case CommandId::ConfigureTelnet:

@@ -18,6 +18,7 @@ struct CommandContext {
     bool configurationStale = false;
     bool monitorStale = false;
     bool monitorPortSelected = false;
+    bool diagnosisOpen = false;         // the monitor's Diagnosis window is open
     std::string trapReceiverSetting;    // settings line 1
     std::string locatingServerSetting;  // settings line 7
     bool trapReceiverSupported = true;

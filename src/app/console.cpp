@@ -74,6 +74,12 @@ void Console::setMonitorPortSelected(bool selected)
     emit stateChanged();
 }
 
+void Console::setDiagnosisOpen(bool open)
+{
+    m_diagnosisOpen = open;
+    emit stateChanged();
+}
+
 CommandContext Console::commandContext() const
 {
     CommandContext context;
@@ -88,6 +94,7 @@ CommandContext Console::commandContext() const
     context.configurationStale = m_configurationStale;
     context.monitorStale = m_monitorStale;
     context.monitorPortSelected = m_monitorPortSelected;
+    context.diagnosisOpen = m_diagnosisOpen;
     context.trapReceiverSetting = m_settings.line(SettingTrapReceiver);
     context.locatingServerSetting = m_settings.line(SettingLocatingServer);
     context.trapReceiverSupported = m_trapService.receiverSupported;

@@ -51,6 +51,7 @@ public:
     void setConfigurationStale(bool stale);
     void setMonitorStale(bool stale);
     void setMonitorPortSelected(bool selected);
+    void setDiagnosisOpen(bool open);
     bool isMonitorShown() const override { return m_lowerPane == LowerPane::Monitor; }
     bool isDeleting() const override { return m_deleting; }
     void setDeleting(bool deleting) override { m_deleting = deleting; }
@@ -87,6 +88,7 @@ private:
     bool m_configurationStale = false;
     bool m_monitorStale = false;
     bool m_monitorPortSelected = false;
+    bool m_diagnosisOpen = false;
     bool m_deleting = false;
     bool m_probeRunning = false;
     DeviceTable m_devices;

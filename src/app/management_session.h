@@ -46,6 +46,12 @@ public:
     // Acts on one datagram that arrived on the management socket from sender.
     void handleDatagram(const QByteArray& datagram, const QHostAddress& sender);
 
+    // The pause between two poll cycles: the settings' monitoring interval.
+    qint64 monitorIntervalMilliseconds() const
+    {
+        return static_cast<qint64>(monitorIntervalSeconds()) * m_engine.timings().millisPerIntervalSecond;
+    }
+
     bool isFailureNoticeShown() const { return m_failureNoticeShown; }
     void setMonitorSelectedRow(int row) { m_monitorSelectedRow = row; }
     int monitorSelectedRow() const { return m_monitorSelectedRow; }

@@ -287,7 +287,9 @@ void ResponseHandler::handlePortStatus(const ManagementResponse& response)
     const int selected = m_hooks.monitorSelectedRow ? m_hooks.monitorSelectedRow() : -1;
     if (selected >= 0 && m_hooks.monitorSelectionRestored)
         m_hooks.monitorSelectionRestored(selected);
-    m_engine.completeAfterAnswer(EngineTimer::PortStatus);
+    // When answers end operations at once, a cycle that still waits for ports keeps its time-out.
+    const MonitorPoll& poll = m_engine.monitorPoll();
+    m_engine.completeAfterAnswer(EngineTimer::PortStatus, poll.answeredPorts < poll.portCount);
 }
 
 }  // namespace quenda

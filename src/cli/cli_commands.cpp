@@ -5,6 +5,7 @@
 #include "cli/locate_command.h"
 #include "cli/management_commands.h"
 #include "cli/memo_cli_command.h"
+#include "cli/monitor_cli_command.h"
 #include "cli/open_cli_command.h"
 #include "cli/settings_cli_command.h"
 #include "cli/trap_cli_command.h"
@@ -41,8 +42,14 @@ std::span<const CliCommand> cliCommands()
          "print a daily trap log (default all devices, today UTC); --dates lists the days; --find the records "
          "with TEXT; --delete removes it",
          runTrapLogCommand},
-        {"diagnose", "DEVICE PORT [--equipment Device|LoopBack|None] [--data HEX] --host-mode TEXT --tcp-port N",
-         "ping the device, connect to the port's TCP port and test the serial side; one line per stage", runDiagnoseCommand},
+        {"monitor", "DEVICE [--cycles N] [--user U --password P]",
+         "the port list and N poll cycles of the device's serial ports (default 1, 0: until Ctrl+C, the table "
+         "after each); then the table: a header line and one line per port, tab-separated",
+         runMonitorCommand},
+        {"diagnose", "DEVICE PORT [--equipment Device|LoopBack|None] [--data HEX] [--host-mode TEXT --tcp-port N]",
+         "ping the device, connect to the port's TCP port and test the serial side; one line per stage; host "
+         "mode and TCP port come from a monitor poll of the device unless given",
+         runDiagnoseCommand},
     };
     return commands;
 }

@@ -10,6 +10,8 @@
 #include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
+#include "cli/managed_device.h"
+#include "cli/monitor_cli_command.h"
 #include "cli/stderr_prompter.h"
 #include "diagnosis/diagnosis_report.h"
 #include "diagnosis/diagnosis_settings_store.h"
@@ -63,26 +65,23 @@ std::optional<Equipment> equipmentArgument(const std::optional<std::string>& tex
     throw CliUsageError{"--equipment must be Device, LoopBack or None"};
 }
 
-// The port's host mode and TCP port come from the device's monitor port status once the
-// command line can poll it; until then they are given as arguments.
-class PortSettingsFromArguments final : public PortSettingsLookup {
-public:
-    explicit PortSettingsFromArguments(const CliArguments& arguments)
-        : m_hostMode(arguments.value("--host-mode")), m_tcpPort(arguments.value("--tcp-port"))
-    {
-    }
-
-    std::optional<PortSettings> portSettings(int, int) override
-    {
-        if (!m_hostMode || !m_tcpPort)
-            throw CliUsageError{"give the port's --host-mode and --tcp-port"};
-        return PortSettings{*m_hostMode, *m_tcpPort};
-    }
-
-private:
-    std::optional<std::string> m_hostMode;
-    std::optional<std::string> m_tcpPort;
-};
+// The port's host mode and TCP port: those given as arguments, the others from a monitor poll
+// of the device (not polled when both are given).
+std::optional<PortSettings> portSettingsFor(CliContext& context, ManagedDevice* device, const CliArguments& arguments,
+                                           int row, int port)
+{
+    const auto hostMode = arguments.value("--host-mode");
+    const auto tcpPort = arguments.value("--tcp-port");
+    if (!device)
+        return PortSettings{hostMode.value_or(""), tcpPort.value_or("")};
+    MonitorPortSettingsLookup lookup(context, *device);
+    auto settings = lookup.portSettings(row, port);
+    if (settings && hostMode)
+        settings->hostMode = *hostMode;
+    if (settings && tcpPort)
+        settings->tcpPort = *tcpPort;
+    return settings;
+}
 
 // The equipment and data of the run: the port's saved choice, changed by the arguments;
 // LoopBack always sends the loopback data file.
@@ -133,7 +132,12 @@ int runDiagnoseCommand(CliContext& context, std::span<const std::string> argumen
     const int port = portArgument(parsed.positional()[1]);
     const std::optional<Equipment> equipment = equipmentArgument(parsed.value("--equipment"));
 
-    openDeviceTable(context);
+    // The device is polled for the port's settings unless both are given.
+    std::optional<ManagedDevice> managed;
+    if (parsed.value("--host-mode") && parsed.value("--tcp-port"))
+        openDeviceTable(context);
+    else
+        managed.emplace(context);
     const DeviceTable& table = context.console.devices();
     const std::string& device = parsed.positional()[0];
     const int row = findDeviceRow(table, device);
@@ -141,8 +145,7 @@ int runDiagnoseCommand(CliContext& context, std::span<const std::string> argumen
         context.prompter.showMessage("Error", "No device " + device + " in the device table", MessageIcon::Error);
         return kExitFailed;
     }
-    PortSettingsFromArguments lookup(parsed);
-    const auto settings = lookup.portSettings(row, port);
+    const auto settings = portSettingsFor(context, managed ? &*managed : nullptr, parsed, row, port);
     if (!settings)
         return kExitFailed;
 

@@ -32,6 +32,7 @@
 #include "inventory/gui/discovery_installer.h"
 #include "memo/gui/memo_installer.h"
 #include "locator/gui/locating_server_installer.h"
+#include "monitor/gui/monitor_installer.h"
 #include "monitor/gui/monitor_pane.h"
 #include "settings/gui/options_installer.h"
 #include "traps/gui/trap_installer.h"
@@ -115,8 +116,10 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     installMemo(*this, m_console);
     installOptions(*this, m_console);
     installExternalTools(*this, m_console);
-    if (options.manageDevices)
+    if (options.manageDevices) {
         installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
+        installMonitor(*this, m_console, *m_session);
+    }
     m_console.start();
     LocatingServerInstaller* locator = installLocatingServer(*this, m_console);
     connect(&m_console.consoleSettings(), &ConsoleSettings::locatingServerChanged, locator,

@@ -22,6 +22,8 @@ protected:
         qputenv("QUENDA_TIMER_SCALE_PERCENT", "20");
         std::filesystem::copy(test::dataDir() + "/loopTestData.txt", s_fleet->dir.file("loopTestData.txt"));
         std::filesystem::copy(test::dataDir() + "/prodid.ini", s_fleet->dir.file("prodid.ini"));
+        // The monitor poll reads the configuration first (the firmware version decides).
+        std::filesystem::copy(test::dataDir() + "/Lumat_1.3.dcf", s_fleet->dir.file("Lumat_1.3.dcf"));
         ASSERT_EQ(quenda({"quick", DiagnosisFleet::kBench, "--add"}).status, 0);
     }
 
@@ -66,6 +68,32 @@ TEST_F(DiagnoseCli, LoopBackSendsTheLoopbackDataFile)
     EXPECT_EQ(lines[4], QString("received\t%1\t%2").arg(hex.size() / 2).arg(hex));
 }
 
+// Without --host-mode and --tcp-port the port's settings come from a monitor poll of the
+// device; either one given overrides the polled one.
+TEST_F(DiagnoseCli, PortSettingsComeFromTheMonitor)
+{
+    const ProgramResult polled =
+        quenda({"diagnose", "--user", "admin", "--password", "pw", "bench", "2", "--data", "414243"});
+    EXPECT_EQ(polled.status, 0) << polled.err.toStdString();
+    EXPECT_EQ(polled.out,
+              "ping\tpass\tPing O.K\n"
+              "tcp\tpass\tTCP Connection Success\n"
+              "data\tpass\tData Transfer to Device Succeeded\n"
+              "sent\t3\t414243\n"
+              "received\t4\t4F4B0D0A\n");
+
+    // The polled TCP port 4002 is replaced by one where nothing listens.
+    const ProgramResult overridden = quenda(
+        {"diagnose", "--user", "admin", "--password", "pw", "bench", "2", "--data", "41", "--tcp-port", "4090"});
+    EXPECT_EQ(overridden.status, 1);
+    EXPECT_TRUE(overridden.out.contains("tcp\tfail\tTCP Connection Fail\n")) << overridden.out.toStdString();
+
+    const ProgramResult missing = quenda({"diagnose", "--user", "admin", "--password", "pw", "bench", "9"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "[Error] The device has no port 9\n");
+}
+
 TEST_F(DiagnoseCli, FailuresAndBadUsage)
 {
     const ProgramResult refused =
@@ -87,7 +115,6 @@ TEST_F(DiagnoseCli, FailuresAndBadUsage)
         const char* message;
     };
     const Case cases[] = {
-        {{"diagnose", "bench", "1"}, "give the port's --host-mode and --tcp-port"},
         {{"diagnose", "bench", "0", "--host-mode", "TCP", "--tcp-port", "4001"}, "PORT must be a port number from 1 to 255"},
         {{"diagnose", "bench", "1", "--data", "4G", "--host-mode", "TCP", "--tcp-port", "4001"},
          "--data must be pairs of hexadecimal digits"},

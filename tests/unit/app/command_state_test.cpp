@@ -116,6 +116,9 @@ TEST(CommandEnabling, DiagnosisNeedsMonitorPaneWithPortRow)
     EXPECT_FALSE(isCommandEnabled(CommandId::Diagnosis, c));
     c.lowerPane = LowerPane::Monitor;
     EXPECT_TRUE(isCommandEnabled(CommandId::Diagnosis, c));
+    c.diagnosisOpen = true;
+    EXPECT_FALSE(isCommandEnabled(CommandId::Diagnosis, c));
+    c.diagnosisOpen = false;
     c.monitorPortSelected = false;
     EXPECT_FALSE(isCommandEnabled(CommandId::Diagnosis, c));
 }
