@@ -8,6 +8,7 @@
 #include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/stderr_prompter.h"
+#include "cli/terminal_text.h"
 
 namespace quenda {
 
@@ -84,9 +85,13 @@ PromptAnswers takePromptAnswers(std::vector<std::string>& arguments)
 
 }  // namespace
 
-int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in,
-           bool interactive, bool errIsTerminal)
+int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std::ostream& rawErr, std::istream& in,
+           bool interactive, bool errIsTerminal, bool outIsTerminal)
 {
+    TerminalStream shownOut(rawOut, outIsTerminal);
+    TerminalStream shownErr(rawErr, errIsTerminal);
+    std::ostream& out = shownOut.stream();
+    std::ostream& err = shownErr.stream();
     std::string directory = ".";
     size_t next = 0;
     while (next < arguments.size() && arguments[next].rfind("--", 0) == 0) {
@@ -124,7 +129,7 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal, &in};
+    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal, &in, rawErr};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "cli/cli_app.h"
 #include "support/temp_dir.h"
@@ -45,6 +47,47 @@ TEST(ListCommand, AnEmptyTablePrintsNothing)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(dir.exists("Registration.txt"));
+}
+
+TEST(ListCommand, LinesWithoutAWholeDeviceMoveToTheRejectedFile)
+{
+    test::TempDir dir;
+    dir.write("Registration.txt", "a 10.0.0.1 00:01:02:0a:0b:01 01 1.2 2 probe STATUS_EMPTY_ID\n"
+                                  "my box 10.0.0.2 00:01:02:0a:0b:02 01 1.2 2 probe STATUS_EMPTY_ID\n"
+                                  "c 10.0.0.3 00:01:02:0a:0b:03 02 1.2 2 probe STATUS_EMPTY_ID\n");
+    ASSERT_EQ(::chmod(dir.file("Registration.txt").c_str(), 0600), 0);
+    dir.write("Registration.rejected.txt", "earlier\n");
+    const Result result = run({"--dir", dir.path(), "list"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "a\t10.0.0.1\t00:01:02:0a:0b:01\t01\t1.2\t2\t4\tprobe\tSTATUS_EMPTY_ID\n"
+                          "c\t10.0.0.3\t00:01:02:0a:0b:03\t02\t1.2\t2\t2\tprobe\tSTATUS_EMPTY_ID\n");
+    EXPECT_EQ(result.err, "[Warning] Registration.txt: line 2 does not hold a device of eight fields and was left out "
+                          "of the device list; kept in Registration.rejected.txt.\n");
+    EXPECT_EQ(dir.read("Registration.rejected.txt"),
+              "earlier\nmy box 10.0.0.2 00:01:02:0a:0b:02 01 1.2 2 probe STATUS_EMPTY_ID\n");
+    EXPECT_EQ(dir.read("Registration.txt"), "a 10.0.0.1 00:01:02:0a:0b:01 01 1.2 2 probe STATUS_EMPTY_ID\n"
+                                            "c 10.0.0.3 00:01:02:0a:0b:03 02 1.2 2 probe STATUS_EMPTY_ID\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("Registration.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // Read again, nothing more is rejected.
+    EXPECT_EQ(run({"--dir", dir.path(), "list"}).err, "");
+}
+
+TEST(ListCommand, AFolderOrFifoInThePlaceOfTheFileFails)
+{
+    test::TempDir folderDir;
+    std::filesystem::create_directory(folderDir.file("Registration.txt"));
+    test::TempDir fifoDir;
+    ASSERT_EQ(::mkfifo(fifoDir.file("Registration.txt").c_str(), 0600), 0);
+    for (const test::TempDir* dir : {&folderDir, &fifoDir}) {
+        const Result result = run({"--dir", dir->path(), "list"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "[Error] Registration.txt is not a regular file (a folder, FIFO or device is in its "
+                              "place); it is left alone.\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifoDir.file("Registration.txt")));
 }
 
 TEST(ListCommand, TakesNoArguments)
