@@ -1,12 +1,15 @@
 #include "cli/cli_app.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <ostream>
 #include <span>
 
 #include "app/console.h"
 #include "cli/cli_command.h"
+#include "cli/prompt_options.h"
 #include "cli/stderr_prompter.h"
 #include "cli/terminal_text.h"
 
@@ -15,6 +18,14 @@ namespace quenda {
 namespace {
 
 constexpr std::string_view kProgram = "quenda";
+
+constexpr auto kPasswordVariable = "QUENDA_PASSWORD";
+
+std::optional<std::string> environmentPassword()
+{
+    const char* value = std::getenv(kPasswordVariable);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 void printUsage(std::ostream& stream)
 {
@@ -57,32 +68,6 @@ int usageError(std::ostream& err, const std::string& message)
     return kExitUsage;
 }
 
-// Prompt answers are options of the command; they are taken out before the command sees
-// its arguments.
-PromptAnswers takePromptAnswers(std::vector<std::string>& arguments)
-{
-    PromptAnswers answers;
-    std::optional<std::string> user;
-    std::optional<std::string> password;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--yes") {
-            answers.assumeYes = true;
-        } else if (argument == "--reboot") {
-            answers.acceptReboot = true;
-        } else if ((argument == "--user" || argument == "--password") && i + 1 < arguments.size()) {
-            (argument == "--user" ? user : password) = arguments[++i];
-        } else {
-            rest.push_back(argument);
-        }
-    }
-    if (user || password)
-        answers.credentials = Credentials{user.value_or(""), password.value_or("")};
-    arguments = std::move(rest);
-    return answers;
-}
-
 }  // namespace
 
 int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std::ostream& rawErr, std::istream& in,
@@ -120,7 +105,14 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std:
         return usageError(err, "no such folder " + directory);
 
     std::vector<std::string> commandArguments(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
-    StderrPrompter prompter(takePromptAnswers(commandArguments), err, in, interactive);
+    PromptAnswers answers;
+    try {
+        answers = takePromptAnswers(commandArguments, environmentPassword());
+    } catch (const PasswordFileError& error) {
+        err << kProgram << ' ' << command->name << ": cannot read the password file " << error.path << '\n';
+        return kExitUsage;
+    }
+    StderrPrompter prompter(std::move(answers), err, in, interactive, interactive ? STDIN_FILENO : -1);
     std::error_code noCurrent;
     const std::filesystem::path absolute = std::filesystem::absolute(directory, noCurrent);
     WorkingDirectory workingDirectory((noCurrent ? std::filesystem::path(directory) : absolute).lexically_normal().string());
