@@ -6,14 +6,19 @@ namespace quenda {
 
 namespace {
 
+constexpr size_t kLongestPasswordLine = 1024;
+
 // The first line of a password file, without its line end; a pipe (such as <(...)) will do.
+// Reading stops after 1024 characters, so a file without line ends cannot fill the memory.
 std::optional<std::string> readPasswordFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
     std::string line;
-    std::getline(file, line);
+    char c = 0;
+    while (line.size() < kLongestPasswordLine && file.get(c) && c != '\n')
+        line += c;
     if (file.bad())
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')
