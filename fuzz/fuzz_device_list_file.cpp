@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as "Registration.txt": at most 700 rows, every field within its
-// length, and writing the table back keeps every row and the unread rest of the file.
+// length, rejected lines exactly as they stood and in order, and writing the table back keeps
+// every row and the unread rest of the file, and rejects nothing more.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -16,10 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (row.field(quenda::ColName).size() > 99 || row.field(quenda::ColMac).size() > 19 ||
             row.field(quenda::ColStatus).size() > 19)
             std::abort();
+    int lastNumber = 0;
+    for (const quenda::RejectedLine& line : parsed.rejected) {
+        if (line.number <= lastNumber || line.text.find('\n') != std::string::npos ||
+            text.find(line.text) == std::string_view::npos)
+            std::abort();
+        lastNumber = line.number;
+    }
     const auto noCredentials = [](const quenda::DeviceRow&) { return false; };
     const std::string written = quenda::formatDeviceList(parsed.rows, noCredentials, parsed.unreadText);
     const quenda::DeviceListContents reread = quenda::parseDeviceList(written);
     if (reread.rows.size() != parsed.rows.size())
+        std::abort();
+    if (parsed.unreadText.empty() && !reread.rejected.empty())
         std::abort();
     for (size_t i = 0; i < parsed.rows.size(); ++i)
         for (int column : {quenda::ColIp, quenda::ColMac, quenda::ColProductId, quenda::ColPortCount})

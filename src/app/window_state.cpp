@@ -21,11 +21,10 @@ int32_t getInt32(std::span<const uint8_t> bytes, size_t offset)
     return static_cast<int32_t>(raw);
 }
 
-int64_t overlapArea(const WindowRect& a, const WindowRect& b)
+uint64_t overlapArea(const WindowRect& a, const WindowRect& b)
 {
-    const int64_t width = int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
-    const int64_t height = int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
-    return width > 0 && height > 0 ? width * height : 0;
+    return WindowRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)}.area();
 }
 
 }  // namespace
@@ -81,8 +80,9 @@ WindowRect defaultWindowPlacement(const ScreenGeometry& screen)
 WindowRect chooseWindowPlacement(const std::optional<WindowRect>& stored, const ScreenGeometry& screen)
 {
     if (stored) {
-        const int64_t area = stored->area();
-        if (area > 9999 && overlapArea(*stored, screen.workArea) * 10 > area)
+        const uint64_t area = stored->area();
+        // overlap * 10 > area, without the product that could overflow
+        if (area > 9999 && overlapArea(*stored, screen.workArea) > area / 10)
             return *stored;
     }
     return defaultWindowPlacement(screen);

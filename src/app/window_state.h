@@ -16,7 +16,11 @@ struct WindowRect {
 
     int64_t width() const { return int64_t{right} - left; }
     int64_t height() const { return int64_t{bottom} - top; }
-    int64_t area() const { return width() > 0 && height() > 0 ? width() * height() : 0; }
+    // Up to (2^32 - 1)^2 square pixels: the product needs all 64 bits, unsigned.
+    uint64_t area() const
+    {
+        return width() > 0 && height() > 0 ? static_cast<uint64_t>(width()) * static_cast<uint64_t>(height()) : 0;
+    }
     bool operator==(const WindowRect&) const = default;
 };
 

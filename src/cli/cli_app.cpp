@@ -1,19 +1,31 @@
 #include "cli/cli_app.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <ostream>
 #include <span>
 
 #include "app/console.h"
 #include "cli/cli_command.h"
+#include "cli/prompt_options.h"
 #include "cli/stderr_prompter.h"
+#include "cli/terminal_text.h"
 
 namespace quenda {
 
 namespace {
 
 constexpr std::string_view kProgram = "quenda";
+
+constexpr auto kPasswordVariable = "QUENDA_PASSWORD";
+
+std::optional<std::string> environmentPassword()
+{
+    const char* value = std::getenv(kPasswordVariable);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 void printUsage(std::ostream& stream)
 {
@@ -56,37 +68,15 @@ int usageError(std::ostream& err, const std::string& message)
     return kExitUsage;
 }
 
-// Prompt answers are options of the command; they are taken out before the command sees
-// its arguments.
-PromptAnswers takePromptAnswers(std::vector<std::string>& arguments)
-{
-    PromptAnswers answers;
-    std::optional<std::string> user;
-    std::optional<std::string> password;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--yes") {
-            answers.assumeYes = true;
-        } else if (argument == "--reboot") {
-            answers.acceptReboot = true;
-        } else if ((argument == "--user" || argument == "--password") && i + 1 < arguments.size()) {
-            (argument == "--user" ? user : password) = arguments[++i];
-        } else {
-            rest.push_back(argument);
-        }
-    }
-    if (user || password)
-        answers.credentials = Credentials{user.value_or(""), password.value_or("")};
-    arguments = std::move(rest);
-    return answers;
-}
-
 }  // namespace
 
-int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in,
-           bool interactive, bool errIsTerminal)
+int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std::ostream& rawErr, std::istream& in,
+           bool interactive, bool errIsTerminal, bool outIsTerminal)
 {
+    TerminalStream shownOut(rawOut, outIsTerminal);
+    TerminalStream shownErr(rawErr, errIsTerminal);
+    std::ostream& out = shownOut.stream();
+    std::ostream& err = shownErr.stream();
     std::string directory = ".";
     size_t next = 0;
     while (next < arguments.size() && arguments[next].rfind("--", 0) == 0) {
@@ -115,7 +105,14 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return usageError(err, "no such folder " + directory);
 
     std::vector<std::string> commandArguments(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
-    StderrPrompter prompter(takePromptAnswers(commandArguments), err, in, interactive);
+    PromptAnswers answers;
+    try {
+        answers = takePromptAnswers(commandArguments, environmentPassword());
+    } catch (const PasswordFileError& error) {
+        err << kProgram << ' ' << command->name << ": cannot read the password file " << error.path << '\n';
+        return kExitUsage;
+    }
+    StderrPrompter prompter(std::move(answers), err, in, interactive, interactive ? STDIN_FILENO : -1);
     std::error_code noCurrent;
     const std::filesystem::path absolute = std::filesystem::absolute(directory, noCurrent);
     WorkingDirectory workingDirectory((noCurrent ? std::filesystem::path(directory) : absolute).lexically_normal().string());
@@ -124,7 +121,7 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal, &in};
+    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal, &in, rawErr};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();

@@ -25,6 +25,8 @@ struct CliContext {
     bool errIsTerminal = false;
     // Standard input, for commands that read text from it.
     std::istream* in = nullptr;
+    // Standard error unescaped, for the program's own lines rewritten in place on a terminal.
+    std::ostream& progressErr = err;
 };
 
 inline constexpr int kExitDone = 0;

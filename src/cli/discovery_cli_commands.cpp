@@ -21,7 +21,7 @@ DiscoveryCommandContext discoveryContext(CliContext& context)
 {
     Console& console = context.console;
     return {context.prompter, [&console](bool running) { console.setProbeRunning(running); }, context.out,
-            context.err, ProbeTimings{}, context.errIsTerminal};
+            context.err, ProbeTimings{}, context.errIsTerminal, &context.progressErr};
 }
 
 }  // namespace

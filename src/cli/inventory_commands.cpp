@@ -7,11 +7,12 @@
 
 namespace quenda {
 
-void openDeviceTable(CliContext& context)
+bool openDeviceTable(CliContext& context)
 {
     DeviceList& list = context.console.deviceList();
-    list.readDeviceList();
+    const bool read = list.readDeviceList();
     context.console.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
+    return read;
 }
 
 std::string deviceLine(const DeviceRow& row)
@@ -29,7 +30,8 @@ int runListCommand(CliContext& context, std::span<const std::string> arguments)
 {
     if (!arguments.empty())
         throw CliUsageError{"list takes no arguments"};
-    openDeviceTable(context);
+    if (!openDeviceTable(context))
+        return kExitFailed;
     for (const DeviceRow& row : context.console.devices().rows())
         context.out << deviceLine(row) << '\n';
     return kExitDone;

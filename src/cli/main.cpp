@@ -12,5 +12,5 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName("RURodudoz");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return quenda::runCli(arguments, std::cout, std::cerr, std::cin, ::isatty(STDIN_FILENO) != 0,
-                          ::isatty(STDERR_FILENO) != 0);
+                          ::isatty(STDERR_FILENO) != 0, ::isatty(STDOUT_FILENO) != 0);
 }

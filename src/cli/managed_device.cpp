@@ -84,7 +84,7 @@ bool ManagedDevice::select(const std::string& device)
     list.select(row);
     if (table.field(row, ColStatus) == kStatusCorrectId)
         return true;
-    m_context.err << "quenda: no credentials for " << device << ": give --user and --password\n";
+    m_context.err << "quenda: no credentials for " << device << ": give --user and --password-file (or QUENDA_PASSWORD)\n";
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/console.h"
+#include "cli/assignment.h"
 #include "cli/cli_command.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
@@ -41,11 +42,11 @@ const std::string& deviceArgument(const CliArguments& arguments)
 // does. Returns an error text, or an empty text when the value was taken.
 std::string applyAssignment(ManagementSession& session, const std::string& assignment)
 {
-    const size_t equals = assignment.find('=');
-    if (equals == std::string::npos || equals == 0)
+    const std::optional<Assignment> parsed = parseAssignment(assignment);
+    if (!parsed)
         return "not ID=VALUE: " + assignment;
-    const std::string identifier = assignment.substr(0, equals);
-    const QString typed = QString::fromStdString(assignment.substr(equals + 1));
+    const std::string& identifier = parsed->identifier;
+    const QString typed = QString::fromStdString(parsed->value);
     ConfigurationListModel& list = session.configurationList();
     const int modelRow = session.parameters().findRowByIdentifier(identifier);
     const int displayRow = modelRow - list.firstModelRow();

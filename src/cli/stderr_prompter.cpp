@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/hidden_input.h"
 #include "inventory/password_prompt_rules.h"
 
 namespace quenda {
@@ -12,8 +13,9 @@ namespace {
 constexpr std::string_view kRebootAfterSet = "Parameter values updated !";
 }
 
-StderrPrompter::StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive)
-    : m_answers(std::move(answers)), m_err(err), m_in(in), m_interactive(interactive)
+StderrPrompter::StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive,
+                               int inputFd)
+    : m_answers(std::move(answers)), m_err(err), m_in(in), m_interactive(interactive), m_inputFd(inputFd)
 {
 }
 
@@ -79,7 +81,7 @@ std::optional<Credentials> StderrPrompter::askCredentials(const CredentialPrompt
         if (!prompt.refused)
             statusLine(std::string(kPromptFirstLine));
         typed = Credentials{};
-        if (!readField(kPromptUserLabel, typed->user) || !readField(kPromptPasswordLabel, typed->password))
+        if (!readField(kPromptUserLabel, typed->user) || !readField(kPromptPasswordLabel, typed->password, true))
             return std::nullopt;
     }
     // As the dialog does on "Ok": an empty ID is asked for first, then an empty password.
@@ -89,13 +91,14 @@ std::optional<Credentials> StderrPrompter::askCredentials(const CredentialPrompt
             return typed;
         statusLine(std::string(check.line.text));
         const bool user = check.focus == PromptField::User;
-        if (!readField(user ? kPromptUserLabel : kPromptPasswordLabel, user ? typed->user : typed->password))
+        if (!readField(user ? kPromptUserLabel : kPromptPasswordLabel, user ? typed->user : typed->password, !user))
             return std::nullopt;
     }
 }
 
-bool StderrPrompter::readField(std::string_view label, std::string& value)
+bool StderrPrompter::readField(std::string_view label, std::string& value, bool hidden)
 {
+    const HiddenInput hiddenInput(hidden && m_interactive ? m_inputFd : -1);
     const auto line = readLine(std::string(label) + " ");
     if (!line)
         return false;

@@ -1,60 +1,154 @@
 #include "common/atomic_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <random>
 #include <sys/stat.h>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <unistd.h>
 
 namespace quenda {
 
 namespace {
 
+constexpr mode_t kOwnerOnlyMode = 0600;
+constexpr mode_t kDefaultMode = 0644;
+constexpr int kTemporaryAttempts = 64;
+
 bool writeAll(int fd, std::string_view content)
 {
     size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0)
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
             return false;
+        }
         written += static_cast<size_t>(n);
     }
     return true;
 }
 
+std::string temporaryNameFor(const std::string& path)
+{
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kLetters) - 2);
+    const std::filesystem::path target(path);
+    std::string suffix;
+    for (int i = 0; i < 10; ++i)
+        suffix += kLetters[pick(generator)];
+    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" + suffix)).string();
+}
+
+// Creates a temporary that did not exist before; never opens an existing file or a link.
+int createTemporary(const std::string& path, mode_t mode, std::string& temporary)
+{
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = temporaryNameFor(path);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The permissions the replacement gets: owner-only files 0600, a replaced file the old file's;
+// nullopt for a new file, which takes the default less the umask when it is created.
+std::optional<mode_t> replacementMode(const std::string& path, FileAccess access)
+{
+    if (access == FileAccess::OwnerOnly)
+        return kOwnerOnlyMode;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool isNotRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::string notRegularFileText(std::string_view fileName)
+{
+    return std::string(fileName) + " is not a regular file (a folder, FIFO or device is in its place); it is left alone.";
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view content, FileAccess access)
 {
-    const std::string temporary = path + ".new";
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (isNotRegularFile(path))
+        return false;
+    const std::optional<mode_t> mode = replacementMode(path, access);
+    std::string temporary;
+    const int fd = createTemporary(path, mode ? kOwnerOnlyMode : kDefaultMode, temporary);
     if (fd < 0)
         return false;
-    if (access == FileAccess::OwnerOnly)
-        ::fchmod(fd, 0600);  // an older leftover temporary may carry wider rights
-    const bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    const bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, content) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok) {
-        std::remove(temporary.c_str());
+        ::unlink(temporary.c_str());
         return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+        ::unlink(temporary.c_str());
         return false;
     }
     return true;
 }
 
+bool appendToFile(const std::string& path, std::string_view content)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kDefaultMode);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && writeAll(fd, content) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+FileRead readUserFile(const std::string& path)
+{
+    // Non-blocking, so that a FIFO in the file's place does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {FileReadStatus::Missing, {}};
+        return {isNotRegularFile(path) ? FileReadStatus::NotRegular : FileReadStatus::Failed, {}};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {FileReadStatus::NotRegular, {}};
+    }
+    FileRead result{FileReadStatus::Read, {}};
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result = {FileReadStatus::Failed, {}};
+            break;
+        }
+        result.content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return result;
+}
+
 std::optional<std::string> readWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileRead read = readUserFile(path);
+    if (read.status != FileReadStatus::Read)
         return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return std::move(read.content);
 }
 
 }  // namespace quenda

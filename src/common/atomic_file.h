@@ -6,15 +6,39 @@
 
 namespace quenda {
 
+// Default: a new file gets 0644 (less the umask), a replaced file keeps its permissions.
+// OwnerOnly: the file is readable and writable by its owner only (0600), new or replaced.
 enum class FileAccess { Default, OwnerOnly };
 
-// Replaces the file at path with content: writes "<path>.new" beside it, flushes it to disk,
-// then renames it over the old file, so a crash leaves either the old or the new file whole.
-// OwnerOnly creates the file readable and writable by its owner only.
+// Replaces the file at path with content: writes a uniquely named temporary beside it
+// (created exclusively, never through a symbolic link), flushes it to disk, then renames it
+// over the old file, so a crash leaves either the old or the new file whole. A folder, FIFO
+// or device at path is left alone and the write fails.
 bool writeFileAtomically(const std::string& path, std::string_view content,
                          FileAccess access = FileAccess::Default);
 
-// The whole file as bytes; nullopt when it cannot be opened.
+// Appends content to the file at path, creating it (0644 less the umask) when missing; never
+// through a symbolic link, and never into a folder, FIFO or device.
+bool appendToFile(const std::string& path, std::string_view content);
+
+enum class FileReadStatus { Read, Missing, NotRegular, Failed };
+
+struct FileRead {
+    FileReadStatus status = FileReadStatus::Missing;
+    std::string content;
+};
+
+// Reads a user file whole without ever blocking on it: a folder, FIFO or device in its place
+// is reported as NotRegular and not read.
+FileRead readUserFile(const std::string& path);
+
+// The whole file as bytes; nullopt when it is missing, unreadable or not a regular file.
 std::optional<std::string> readWholeFile(const std::string& path);
+
+// True when something other than a regular file (or a link to one) is at path.
+bool isNotRegularFile(const std::string& path);
+
+// The message for a user file that is a folder, FIFO or device.
+std::string notRegularFileText(std::string_view fileName);
 
 }  // namespace quenda

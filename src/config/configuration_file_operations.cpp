@@ -78,7 +78,8 @@ bool ConfigurationFileOperations::saveConfiguration(const DeviceRow* device, int
     const auto text = savedText(device, deviceIndex);
     if (!text)
         return false;
-    if (!writeFileAtomically(path, *text)) {
+    // The file holds the device's user name and password.
+    if (!writeFileAtomically(path, *text, FileAccess::OwnerOnly)) {
         m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
         return false;
     }

@@ -105,15 +105,15 @@ void FleetResponder::respondToBroadcast(const IncomingDatagram& datagram, std::v
 void FleetResponder::respondAsDevice(const VirtualDevice& device, const IncomingDatagram& datagram,
                                      std::vector<OutgoingDatagram>& answers)
 {
-    if (datagram.received < runtimeOf(device).silentUntil) {
-        if (m_verbose)
-            m_log(device.addressText() + " is rebooting and ignores the datagram from " + senderText(datagram));
-        return;
-    }
     const auto decoded = RequestDecoder(device.highByteFirst()).decode(datagram.bytes);
     const std::string where = device.addressText();
     if (!decoded.request) {
         noteMalformed(datagram, where, decoded.problem);
+        return;
+    }
+    // A rebooting device answers nothing, but what reaches it is still logged.
+    if (datagram.received < runtimeOf(device).silentUntil) {
+        m_log(where + " is rebooting and ignores the datagram from " + senderText(datagram));
         return;
     }
     const DecodedRequest& request = *decoded.request;

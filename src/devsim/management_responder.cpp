@@ -134,8 +134,11 @@ void ManagementResponder::applyCredentialRow(size_t row)
 
 void ManagementResponder::answerReboot(const DecodedRequest& request, Clock::time_point now, ManagementResult& result)
 {
-    if (request.commandData != std::vector<uint8_t>{0, 0, 0})
-        result.problems.push_back("reboot data is not 00 00 00");
+    // A reboot is the one command a device cannot take back: a malformed one is refused.
+    if (request.commandData != std::vector<uint8_t>{0, 0, 0}) {
+        result.problems.push_back("reboot data is not 00 00 00: refused, no reboot");
+        return;
+    }
     result.answers.push_back(ResponseWriter(m_device, request).management(kRebootAnswer, {}));
     m_runtime.silentUntil = now + std::chrono::milliseconds(m_device.behaviour.rebootMs);
     ++m_runtime.reboots;

@@ -1,5 +1,6 @@
 #include "inventory/credential_file.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/mac_text.h"
@@ -32,6 +33,7 @@ public:
     explicit LineCursor(std::string_view text) : m_text(text) {}
 
     size_t position() const { return m_pos; }
+    void moveTo(size_t position) { m_pos = std::min(position, m_text.size()); }
     void skipBlankLines()
     {
         while (m_pos < m_text.size()) {
@@ -87,21 +89,41 @@ std::optional<std::string> keyedLine(LineCursor& cursor, std::string_view key)
     return line ? keyedValue(*line, key) : std::nullopt;
 }
 
-std::optional<CredentialEntry> readBlock(LineCursor& cursor)
+enum class BlockKind { Entry, EmptyMac, OutOfShape };
+
+struct Block {
+    BlockKind kind = BlockKind::OutOfShape;
+    CredentialEntry entry;
+};
+
+Block readBlock(LineCursor& cursor)
 {
     const auto head = cursor.nextLine();
     if (!head || !isBlockHead(*head))
-        return std::nullopt;
+        return {};
     auto mac = keyedLine(cursor, "MAC");
-    if (!mac || mac->empty())
-        return std::nullopt;
-    auto user = keyedLine(cursor, "ID");
-    if (!user)
-        return std::nullopt;
-    auto password = keyedLine(cursor, "Password");
+    if (mac && mac->empty())
+        return {BlockKind::EmptyMac, {}};
+    auto user = mac ? keyedLine(cursor, "ID") : std::nullopt;
+    auto password = user ? keyedLine(cursor, "Password") : std::nullopt;
     if (!password)
-        return std::nullopt;
-    return CredentialEntry{std::move(*mac), decodeCredentialBlanks(*user), decodeCredentialBlanks(*password)};
+        return {};
+    return {BlockKind::Entry,
+            CredentialEntry{std::move(*mac), decodeCredentialBlanks(*user), decodeCredentialBlanks(*password)}};
+}
+
+// Moves the cursor from a block out of shape to the next block head (or the end).
+void skipToNextBlockHead(LineCursor& cursor, size_t blockStart, std::string_view text)
+{
+    LineCursor scan(text.substr(blockStart));
+    scan.nextLine();
+    size_t headAt = scan.position();
+    while (const auto line = scan.nextLine()) {
+        if (isBlockHead(*line))
+            break;
+        headAt = scan.position();
+    }
+    cursor.moveTo(blockStart + headAt);
 }
 
 }  // namespace
@@ -125,14 +147,19 @@ CredentialFileContents parseCredentialFile(std::string_view text)
         const size_t blockStart = cursor.position();
         if (blockStart >= text.size())
             break;
-        std::optional<CredentialEntry> entry;
-        if (contents.entries.size() < kMaxCredentialEntries)
-            entry = readBlock(cursor);
-        if (!entry) {
-            contents.unreadText = std::string(text.substr(blockStart));
+        const Block block = contents.entries.size() < kMaxCredentialEntries ? readBlock(cursor) : Block{BlockKind::EmptyMac, {}};
+        if (block.kind == BlockKind::Entry) {
+            contents.entries.push_back(block.entry);
+            continue;
+        }
+        if (block.kind == BlockKind::EmptyMac) {
+            contents.unreadText += text.substr(blockStart);
             break;
         }
-        contents.entries.push_back(std::move(*entry));
+        // A block out of shape is kept as it stands and the blocks after it are read as usual,
+        // so a hand edit in one block never moves another block's values.
+        skipToNextBlockHead(cursor, blockStart, text);
+        contents.unreadText += text.substr(blockStart, cursor.position() - blockStart);
     }
     return contents;
 }

@@ -22,9 +22,9 @@ struct CredentialEntry {
     bool operator==(const CredentialEntry&) const = default;
 };
 
-// What reading "pwd.ini" gives: the entries read, and the text after the point where reading
-// stopped (a block with an empty MAC, a block out of shape, or the store being full). That text
-// is kept so that writing the store back never loses what could not be read.
+// What reading "pwd.ini" gives: the entries read, and the text that gave none (blocks out of
+// shape as they stand, then the text after a block with an empty MAC or the store being full).
+// That text is kept so that writing the store back never loses what could not be read.
 struct CredentialFileContents {
     std::vector<CredentialEntry> entries;
     std::string unreadText;
@@ -32,7 +32,8 @@ struct CredentialFileContents {
 
 // Reads blocks "[n]", "MAC : m", "ID : u", "Password : p" (CR LF or LF line ends); each value is
 // the first token on its line, cut to 75 characters, with "-/space/-" turned back into blanks.
-// An empty MAC ends the reading; at most 5000 entries are read.
+// An empty MAC ends the reading; at most 5000 entries are read. A block out of shape (a line
+// missing or out of place) is skipped up to the next block head, never shifting later blocks.
 CredentialFileContents parseCredentialFile(std::string_view text);
 
 struct FormattedCredentials {

@@ -32,22 +32,43 @@ std::string DeviceList::credentialStorePath() const
     return m_directory.filePath(CredentialStore::kFileName);
 }
 
-void DeviceList::readDeviceList()
+bool DeviceList::readDeviceList()
 {
-    m_fileText = readWholeFile(m_directory.filePath(kFileName));
-    if (!m_fileText)
-        return;
+    FileRead read = readUserFile(m_directory.filePath(kFileName));
+    if (read.status == FileReadStatus::NotRegular) {
+        m_prompter.showMessage(kErrorCaption, notRegularFileText(kFileName), MessageIcon::Error);
+        return false;
+    }
+    if (read.status != FileReadStatus::Read)
+        return true;
+    m_fileText = std::move(read.content);
     DeviceListContents contents = parseDeviceList(*m_fileText);
     for (DeviceRow& row : contents.rows)
         if (m_table.appendRow(std::move(row)) < 0)
             break;
     m_unreadFileText = std::move(contents.unreadText);
     m_table.clearModified();
+    if (!contents.rejected.empty())
+        keepRejectedLines(contents.rejected);
+    return true;
+}
+
+void DeviceList::keepRejectedLines(const std::vector<RejectedLine>& rejected)
+{
+    // Kept before anything else happens, so nothing typed is lost whatever follows.
+    if (!appendToFile(m_directory.filePath(kRejectedFileName), rejectedLinesText(rejected))) {
+        m_prompter.showMessage(kErrorCaption, std::string("Fail to write ") + kRejectedFileName +
+                               "! Registration.txt keeps the lines that hold no device.", MessageIcon::Error);
+        m_unreadFileText = rejectedLinesText(rejected) + m_unreadFileText;
+        return;
+    }
+    m_rejectedLinesMoved = true;
+    m_prompter.showMessage("Warning", rejectedLinesMessage(rejected, kRejectedFileName), MessageIcon::Warning);
 }
 
 bool DeviceList::writeDeviceListIfChanged()
 {
-    if (!m_table.isModified())
+    if (!m_table.isModified() && !m_rejectedLinesMoved)
         return true;
     std::string text = deviceListText();
     if (m_fileText == text) {
@@ -70,6 +91,7 @@ bool DeviceList::writeText(std::string text)
     }
     m_fileText = std::move(text);
     m_table.clearModified();
+    m_rejectedLinesMoved = false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "common/working_directory.h"
 #include "inventory/credential_slot_table.h"
 #include "inventory/credential_store.h"
+#include "inventory/device_list_format.h"
 #include "inventory/device_table.h"
 
 namespace quenda {
@@ -26,6 +27,7 @@ class DeviceList final : public QObject {
 
 public:
     static constexpr auto kFileName = "Registration.txt";
+    static constexpr auto kRejectedFileName = "Registration.rejected.txt";
     static constexpr auto kErrorCaption = "Error";
     static constexpr auto kTableFullText =
         "The device list is full (700 devices). Delete a device before adding another one.";
@@ -37,8 +39,10 @@ public:
     DeviceTable& table() { return m_table; }
     const DeviceTable& table() const { return m_table; }
 
-    // Fills the table from "Registration.txt" (a missing file gives an empty table).
-    void readDeviceList();
+    // Fills the table from "Registration.txt" (a missing file gives an empty table). Lines
+    // that hold no whole device are moved to "Registration.rejected.txt", with a message
+    // naming them. False, with a message, when a folder, FIFO or device is in the file's place.
+    bool readDeviceList();
     // Writes the table to "Registration.txt", each row's status from the credentials store;
     // tells the user when the file cannot be written.
     bool writeDeviceList();
@@ -108,6 +112,7 @@ private:
     void refillPortFilter();
     void leaveMonitorForNewSelection();
     void removeRowWithFiles(int row);
+    void keepRejectedLines(const std::vector<RejectedLine>& rejected);
     std::string deviceListText() const;
     bool writeText(std::string text);
 
@@ -118,6 +123,8 @@ private:
     DeviceListHost& m_host;
     mutable CredentialStore m_credentials;  // reads the file again only when it changed
     std::string m_unreadFileText;
+    // Lines were moved out of the file on reading: the next write-back leaves them out.
+    bool m_rejectedLinesMoved = false;
     // The file's text as last read or written; nullopt when there was no file.
     std::optional<std::string> m_fileText;
     bool m_sortAscending = true;

@@ -9,18 +9,33 @@
 
 namespace quenda {
 
-// What reading "Registration.txt" gives: up to 700 rows, and the text after the last group
-// taken (further devices beyond the table's capacity, or a trailing group of fewer than eight
-// tokens), kept so that writing the table back does not lose it.
+// A line of "Registration.txt" that gave no row, numbered from 1, without its line feed.
+struct RejectedLine {
+    int number = 0;
+    std::string text;
+    bool operator==(const RejectedLine&) const = default;
+};
+
+// What reading "Registration.txt" gives: up to 700 rows; the lines that hold no whole row;
+// and the text after the 700th row, kept so that writing the table back does not lose it.
 struct DeviceListContents {
     std::vector<DeviceRow> rows;
+    std::vector<RejectedLine> rejected;
     std::string unreadText;
 };
 
-// Reads white-space separated tokens eight at a time, line breaks included: name, IP, MAC,
-// product id, firmware, protocol version, search type, status. Longer tokens are cut to the
-// field's length; "<none>" stands for an empty field. The port count comes from the product id.
+// A row is the eight fields of one line (name, IP, MAC, product id, firmware, protocol
+// version, search type, status), or of consecutive lines whose fields add up to exactly eight
+// at a line end. A line of more than eight fields, and lines that cannot complete a row at a
+// line end, are rejected as they stand, so one missing or extra field never shifts the rows
+// after it. Longer fields are cut to the field's length; "<none>" stands for an empty field.
+// The port count comes from the product id.
 DeviceListContents parseDeviceList(std::string_view text);
+
+// The rejected lines as they stood, each ended by a line feed.
+std::string rejectedLinesText(const std::vector<RejectedLine>& rejected);
+// The message naming the rejected lines' numbers; rejectedFileName is where they were kept.
+std::string rejectedLinesMessage(const std::vector<RejectedLine>& rejected, std::string_view rejectedFileName);
 
 // The status written for a row: "STATUS_CORRECT_ID" when its credentials are stored.
 using HasCredentials = std::function<bool(const DeviceRow&)>;

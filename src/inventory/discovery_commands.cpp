@@ -120,7 +120,7 @@ std::string probeCountdownText(int remainingMs, int answers)
 
 int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add)
 {
-    CountdownPrompter prompter(context.prompter, context.err);
+    CountdownPrompter prompter(context.prompter, context.countdownStream ? *context.countdownStream : context.err);
     ProbeSession session(prompter, context.probeRunning, context.timings);
     context.err << "Probing...\n";
     session.start();
@@ -146,7 +146,7 @@ int runQuickCommand(DiscoveryCommandContext& context, DeviceRowSink& table, cons
         context.err << "not an IPv4 address: " << address << '\n';
         return 2;
     }
-    CountdownPrompter prompter(context.prompter, context.err);
+    CountdownPrompter prompter(context.prompter, context.countdownStream ? *context.countdownStream : context.err);
     QuickConnectSession session(prompter, context.probeRunning, context.timings);
     session.start(*octets);
     context.err << session.statusText() << '\n';

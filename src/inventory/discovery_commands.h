@@ -19,6 +19,9 @@ struct DiscoveryCommandContext {
     ProbeTimings timings;
     // Shows a count-down line while the window is open (stderr is a terminal).
     bool countdown = false;
+    // Where the count-down line goes (err when null): the line's carriage returns must reach
+    // the terminal as they are.
+    std::ostream* countdownStream = nullptr;
 };
 
 // The count-down line: "4.3 s left, 2 answers" (tenths rounded up, so it reads 0.0 only at the end).

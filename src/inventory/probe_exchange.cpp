@@ -26,6 +26,7 @@ ProbeExchange::~ProbeExchange()
 void ProbeExchange::send(const QHostAddress& destination)
 {
     setProbeRunning(true);
+    m_checksumErrors = 0;
     m_socket.sendDatagram(kProbeRequest, destination, m_timings.devicePort);
     m_window.start(m_timings.windowMs);
     m_probing = true;
@@ -37,7 +38,9 @@ void ProbeExchange::finish(std::string status, bool failed)
     setProbeRunning(false);
     m_window.stop();
     m_probing = false;
-    setStatus(std::move(status), failed);
+    m_probeResult = std::move(status);
+    showStatus(withChecksumErrors(m_probeResult), failed);
+    m_showsProbeResult = true;
     emit probingChanged(false);
 }
 
@@ -53,16 +56,36 @@ std::optional<ProbeAnswer> ProbeExchange::answerIn(const QByteArray& datagram)
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(datagram.constData()), static_cast<size_t>(datagram.size())));
     if (result.status != ProbeParseStatus::Ok)
         return std::nullopt;
-    if (!result.answer.checksumMatches())
-        m_prompter.showMessage("Error", "Checksum Error!", MessageIcon::None);
+    if (!result.answer.checksumMatches()) {
+        if (++m_checksumErrors == 1)
+            m_prompter.showMessage("Error", "Checksum Error!", MessageIcon::None);
+        else if (m_showsProbeResult)
+            showStatus(withChecksumErrors(m_probeResult), m_failed);  // a late answer: the count grows
+    }
     return result.answer;
 }
 
 void ProbeExchange::setStatus(std::string text, bool failed)
 {
+    m_showsProbeResult = false;
+    showStatus(std::move(text), failed);
+}
+
+void ProbeExchange::showStatus(std::string text, bool failed)
+{
     m_status = std::move(text);
     m_failed = failed;
     emit statusChanged();
+}
+
+std::string ProbeExchange::withChecksumErrors(const std::string& status) const
+{
+    // The first bad answer had its message box; the ones after it are counted here.
+    const int further = m_checksumErrors - 1;
+    if (further <= 0 || status.empty())
+        return status;
+    return status + std::to_string(further) + (further == 1 ? " more answer" : " more answers") +
+           " with a checksum error";
 }
 
 void ProbeExchange::setProbeRunning(bool running)

@@ -47,8 +47,10 @@ public:
     int windowMs() const { return m_timings.windowMs; }
     quint16 localPort() const { return m_socket.localPort(); }
 
-    // The probe answer in a datagram, or nullopt for anything else. A wrong checksum shows
-    // "Checksum Error!"; the answer is still given.
+    // The probe answer in a datagram, or nullopt for anything else. The first answer of a
+    // probe with a wrong checksum shows "Checksum Error!"; further ones are only counted in
+    // the status line ("... : 2 more answers with a checksum error"), so that a flood of bad
+    // answers cannot flood the user with message boxes. The answer is still given.
     std::optional<ProbeAnswer> answerIn(const QByteArray& datagram);
 
     void setStatus(std::string text, bool failed);
@@ -63,6 +65,8 @@ signals:
 
 private:
     void setProbeRunning(bool running);
+    std::string withChecksumErrors(const std::string& status) const;
+    void showStatus(std::string text, bool failed);
 
     Prompter& m_prompter;
     ProbeRunningHook m_probeRunning;
@@ -70,6 +74,9 @@ private:
     ManagementSocket m_socket;
     QTimer m_window;
     std::string m_status;
+    std::string m_probeResult;  // the status line at the window's end, without the count below
+    bool m_showsProbeResult = false;
+    int m_checksumErrors = 0;   // answers with a wrong checksum since the probe was sent
     bool m_failed = false;
     bool m_probing = false;
     bool m_runningSet = false;

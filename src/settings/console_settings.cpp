@@ -60,7 +60,7 @@ ConsoleSettings::SetOutcome ConsoleSettings::set(OptionsForm form)
         emit locatingServerChanged(true, port);
 
     if (old[SettingMonitorInterval] != lines[SettingMonitorInterval])
-        emit monitorIntervalChanged(settingNumber(lines[SettingMonitorInterval]));
+        emit monitorIntervalChanged(monitorIntervalSeconds(lines[SettingMonitorInterval]));
     return {SetResult::Saved, OptionsField::None};
 }
 

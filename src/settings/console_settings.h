@@ -46,6 +46,8 @@ public:
     // opened.
     void read();
     const SettingsLines& lines() const { return m_lines; }
+    // The monitor interval of line 9 in seconds, clamped as monitorIntervalSeconds(line) does.
+    int monitorInterval() const { return monitorIntervalSeconds(m_lines[SettingMonitorInterval]); }
     const std::string& line(SettingLine line) const { return m_lines[line]; }
 
     // Whether the platform can run the trap receiver (TrapServiceState::receiverSupported,

@@ -1,5 +1,9 @@
 #include "settings/settings_lines.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace quenda {
 
 namespace {
@@ -61,6 +65,34 @@ std::string replaceFirstLine(std::string_view text, std::string_view newFirstLin
     if (end != std::string_view::npos)
         result.append(text.substr(end));
     return result;
+}
+
+}  // namespace quenda
+
+namespace quenda {
+
+int monitorIntervalSeconds(std::string_view line)
+{
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    if (i < line.size() && line[i] == '+')
+        ++i;
+    int64_t seconds = 0;
+    bool digits = false;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        digits = true;
+        seconds = std::min<int64_t>(seconds * 10 + (line[i] - '0'), kMaxMonitorIntervalSeconds + int64_t{1});
+    }
+    if (!digits || seconds <= 0)
+        return kDefaultMonitorIntervalSeconds;
+    return static_cast<int>(std::min<int64_t>(seconds, kMaxMonitorIntervalSeconds));
+}
+
+int monitorIntervalMillis(int seconds)
+{
+    const int64_t millis = int64_t{std::clamp(seconds, 1, kMaxMonitorIntervalSeconds)} * 1000;
+    return static_cast<int>(std::min<int64_t>(millis, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace quenda

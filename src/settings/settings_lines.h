@@ -36,6 +36,15 @@ struct SettingsLines {
     bool operator==(const SettingsLines&) const = default;
 };
 
+// The monitor interval of line 9 in seconds, as the monitor uses it: the number the line
+// starts with, clamped to 1..2147483 so that the interval in milliseconds fits a 32-bit timer;
+// 30 when the line holds no positive number.
+inline constexpr int kDefaultMonitorIntervalSeconds = 30;
+inline constexpr int kMaxMonitorIntervalSeconds = 2147483;
+int monitorIntervalSeconds(std::string_view line);
+// The interval in milliseconds, computed in 64 bits and within a 32-bit timer's range.
+int monitorIntervalMillis(int seconds);
+
 // Splits the file text at CR LF: lines 1 to 8 end at their CR LF, line 9 runs to the end of
 // the text. With fewer line breaks, the text after the last one is the next line and the
 // lines after it stay empty.

@@ -56,8 +56,12 @@ void ProbeDialog::buildLayout()
     auto* progress = new QHBoxLayout;
     progress->addWidget(m_windowBar, 1);
     progress->addWidget(m_answers);
+    // The status line has a row of its own: with a count of bad answers it outgrows the
+    // space beside the buttons.
+    m_status->setWordWrap(true);
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_status, 1);
+    buttons->addStretch(1);
     buttons->addWidget(m_start);
     buttons->addWidget(m_add);
     buttons->addWidget(m_close);
@@ -65,6 +69,7 @@ void ProbeDialog::buildLayout()
     layout->addWidget(m_selectAll);
     layout->addWidget(m_list, 1);
     layout->addLayout(progress);
+    layout->addWidget(m_status);
     layout->addLayout(buttons);
     resize(420, 320);
 }

@@ -136,6 +136,38 @@ TEST_F(ProbeSessionTest, NoAnswerIsReportedAndLateAnswersAreStillListed)
     EXPECT_TRUE(m_prompter.messages().empty());
 }
 
+TEST_F(ProbeSessionTest, OneChecksumBoxPerProbeAndTheRestCountedInTheStatusLine)
+{
+    // Answers from "127.0.4.8" with a wrong checksum (00 00), each with another MAC.
+    const auto forged = [](char macEnd) {
+        QByteArray answer("\x03\xA8\x16\xDA\x00\x90\xE8\x00\x00\x00\x01\x01\x00\x03" "bad\x00\x00", 19);
+        answer[9] = macEnd;
+        return answer;
+    };
+    QUdpSocket device;
+    ASSERT_TRUE(device.bind(QHostAddress("127.0.4.8"), 2002));
+    QSignalSpy probing(&m_session, &ProbeSession::probingChanged);
+    QSignalSpy appended(&m_session, &ProbeSession::rowAppended);
+    m_session.start();
+    for (char macEnd = 0x10; macEnd < 0x14; ++macEnd)
+        device.writeDatagram(forged(macEnd), QHostAddress::LocalHost, m_session.localPort());
+    while (appended.count() < 4)
+        ASSERT_TRUE(appended.wait(kWindowMs + 5000));
+    ASSERT_TRUE(probing.wait(kWindowMs + 5000));
+    EXPECT_EQ(m_session.rows().size(), 4u);
+    ASSERT_EQ(m_prompter.messages().size(), 1u);
+    EXPECT_EQ(m_prompter.messages()[0].text, "Checksum Error!");
+    EXPECT_EQ(m_session.statusText(), "4 devices probed successfully : 3 more answers with a checksum error");
+
+    // A late bad answer is listed and counted too; still no second box.
+    QSignalSpy status(&m_session, &ProbeSession::statusChanged);
+    device.writeDatagram(forged(0x14), QHostAddress::LocalHost, m_session.localPort());
+    ASSERT_TRUE(status.wait(3000));
+    EXPECT_EQ(m_session.rows().size(), 5u);
+    EXPECT_EQ(m_prompter.messages().size(), 1u);
+    EXPECT_EQ(m_session.statusText(), "4 devices probed successfully : 4 more answers with a checksum error");
+}
+
 TEST_F(ProbeSessionTest, EveryWindowLastsItsFullPeriod)
 {
     for (int i = 0; i < 3; ++i)

@@ -2,7 +2,10 @@
 
 #include <sstream>
 
+#include "cli/cli_app.h"
+#include "cli/prompt_options.h"
 #include "cli/stderr_prompter.h"
+#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
@@ -25,6 +28,52 @@ PromptRun ask(PromptAnswers answers, const std::string& typed, bool interactive,
         run.result = prompter.askCredentials(prompt);
     run.err = err.str();
     return run;
+}
+
+TEST(PromptOptions, PasswordComesFromTheOptionThenTheFileThenTheEnvironment)
+{
+    test::TempDir dir;
+    dir.write("pw.txt", "from file\r\nsecond line\n");
+    dir.write("empty.txt", "");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::optional<std::string> environment;
+        std::optional<Credentials> expected;
+    };
+    const std::string file = dir.file("pw.txt");
+    const std::vector<Case> cases{
+        {"option wins", {"dev", "--user", "u", "--password", "opt", "--password-file", file}, "env", Credentials{"u", "opt"}},
+        {"file before environment", {"dev", "--password-file", file, "--user", "u"}, "env", Credentials{"u", "from file"}},
+        {"empty file", {"dev", "--user", "u", "--password-file", dir.file("empty.txt")}, std::nullopt, Credentials{"u", ""}},
+        {"environment", {"dev", "--user", "u"}, "env pw", Credentials{"u", "env pw"}},
+        {"environment alone", {"dev"}, "env pw", Credentials{"", "env pw"}},
+        {"nothing", {"dev", "--yes"}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = c.arguments;
+        const PromptAnswers answers = takePromptAnswers(arguments, c.environment);
+        EXPECT_EQ(arguments, std::vector<std::string>{"dev"});
+        ASSERT_EQ(answers.credentials.has_value(), c.expected.has_value());
+        if (c.expected) {
+            EXPECT_EQ(answers.credentials->user, c.expected->user);
+            EXPECT_EQ(answers.credentials->password, c.expected->password);
+        }
+    }
+}
+
+TEST(PromptOptions, AnUnreadablePasswordFileIsBadUsage)
+{
+    test::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    const std::string missing = dir.file("missing.txt");
+    const int status = runCli({"--dir", dir.path(), "get", "dev", "--user", "u", "--password-file", missing}, out, err,
+                              in, false);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.str(), "quenda get: cannot read the password file " + missing + "\n");
 }
 
 TEST(StderrCredentials, OptionsAnswerTheFirstPromptOnly)

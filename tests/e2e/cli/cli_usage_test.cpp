@@ -44,8 +44,8 @@ TEST(CliUsage, EachCommandHasItsOwnHelp)
         {{"quick", "-h"}, "usage: quenda [--dir DIR] quick IP [--add]\n\nprobe one address;"},
         {{"list", "--help"}, "usage: quenda [--dir DIR] list\n\nthe device table:"},
         {{"get", "00:90:e8:00:00:01", "--help"},
-         "usage: quenda [--dir DIR] get DEVICE [--class N [--port P]] [--user U --password P]\n\nread the device's"},
-        {{"set", "--help"}, "usage: quenda [--dir DIR] set DEVICE ID=VALUE... [--user U --password P] [--yes] "
+         "usage: quenda [--dir DIR] get DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P]\n\nread the device's"},
+        {{"set", "--help"}, "usage: quenda [--dir DIR] set DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] "
                             "[--reboot]\n\nchange parameters"},
         {{"reboot", "--help"}, "usage: quenda [--dir DIR] reboot DEVICE [--yes]\n\nreboot the device"},
         {{"save", "--help"}, "usage: quenda [--dir DIR] save DEVICE FILE\n\nsave the device's configuration"},

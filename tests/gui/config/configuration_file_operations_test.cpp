@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "config/configuration_file_operations.h"
 #include "configuration_fixture.h"
 #include "support/temp_dir.h"
@@ -44,6 +46,20 @@ TEST_F(ConfigurationFileOperationsTest, SavesShownValuesUpToTheFirstRowWithoutPa
     const std::string header = "0 \t 90 \t 2.1 \n[0]\t <none>\n[1]\t 9600__bps\n";
     EXPECT_EQ(m_dir.read("dev.CNF").substr(0, header.size()), header);
     EXPECT_FALSE(m_dir.exists("dev.CNF.new"));
+}
+
+TEST_F(ConfigurationFileOperationsTest, SavedFilesAreReadableByTheirOwnerOnly)
+{
+    // A saved configuration holds the device's user name and password.
+    const DeviceRow device = this->device();
+    m_dir.write("old.CNF", "replaced");
+    ASSERT_EQ(::chmod(m_dir.file("old.CNF").c_str(), 0644), 0);
+    for (const char* name : {"new.CNF", "old.CNF"}) {
+        ASSERT_TRUE(m_operations.saveConfiguration(&device, 3, m_dir.file(name)));
+        struct stat info {};
+        ASSERT_EQ(::stat(m_dir.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST_F(ConfigurationFileOperationsTest, LoadingBackRestoresAndMarksOnlyChangedReadWriteRows)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QUdpSocket>
 
 #include "discovery_fleet.h"
 #include "inventory/gui/probe_dialog.h"
@@ -93,6 +94,28 @@ TEST_F(DiscoveryDialogs, ProbeDialogListsTheFleetAndAddsTickedRows)
     EXPECT_TRUE(isRed(dialog.statusLabel()));
     EXPECT_EQ(m_prompter.messages().size(), 1u);  // the checksum error of 127.0.4.5
     EXPECT_EQ(m_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DiscoveryDialogs, ProbeDialogShowsOneChecksumBoxAndCountsTheOtherBadAnswers)
+{
+    ProbeDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
+    dialog.show();
+    QUdpSocket device;
+    ASSERT_TRUE(device.bind(QHostAddress("127.0.4.9"), 2002));
+    QSignalSpy appended(&dialog.session(), &ProbeSession::rowAppended);
+    for (char macEnd = 0x20; macEnd < 0x23; ++macEnd) {
+        QByteArray answer("\x03\xA8\x16\xDA\x00\x90\xE8\x00\x00\x00\x01\x01\x00\x06" "forged\x00\x00", 22);
+        answer[9] = macEnd;
+        device.writeDatagram(answer, QHostAddress::LocalHost, dialog.session().localPort());
+    }
+    while (appended.count() < 3)
+        ASSERT_TRUE(appended.wait(kWindowMs + 5000));
+    waitForWindowEnd(dialog.session());
+    EXPECT_EQ(m_prompter.messages().size(), 1u);
+    EXPECT_EQ(dialog.statusLabel()->text(), "3 devices probed successfully : 2 more answers with a checksum error");
+    if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(dialog.grab().save(folder + "/probe_dialog_checksum_errors.png"));
+    }
 }
 
 TEST_F(DiscoveryDialogs, ProbeDialogWithoutAnswersShowsRedStatus)

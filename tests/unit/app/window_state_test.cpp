@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/window_state.h"
 
 using namespace quenda;
@@ -36,11 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"just over a tenth on screen", WindowRect{1819, 0, 2819, 1000}, kLargeScreen,
                       {1819, 0, 2819, 1000}},
         PlacementCase{"inverted rectangle", WindowRect{900, 650, 100, 50}, kLargeScreen, {0, 0, 1280, 1024}},
+        PlacementCase{"the whole 32-bit plane", WindowRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, kLargeScreen,
+                      {0, 0, 1280, 1024}},
+        PlacementCase{"wider than 31 bits, on screen", WindowRect{-2000000000, 0, 2000000000, 1000}, kLargeScreen,
+                      {0, 0, 1280, 1024}},
         PlacementCase{"nothing stored, small screen", std::nullopt, {{0, 0, 800, 570}, 600}, {0, 0, 800, 570}},
         PlacementCase{"nothing stored, medium screen", std::nullopt, {{0, 0, 1280, 994}, 1024},
                       {25, 25, 1255, 969}},
         PlacementCase{"nothing stored, large screen", std::nullopt, kLargeScreen, {0, 0, 1280, 1024}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(WindowRectArea, NeedsAll64BitsWithoutOverflow)
+{
+    EXPECT_EQ((WindowRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}.area()), 18446744065119617025ull);
+    EXPECT_EQ((WindowRect{INT32_MIN, 0, INT32_MAX, 3}.area()), 12884901885ull);
+    EXPECT_EQ((WindowRect{5, 5, 5, 100}.area()), 0u);
+    EXPECT_EQ((WindowRect{10, 10, 0, 0}.area()), 0u);
+}
 
 TEST(WindowStateBytes, RectangleIsFourLittleEndianSignedIntegers)
 {

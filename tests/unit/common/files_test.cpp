@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/atomic_file.h"
 #include "common/text_store_file.h"
@@ -9,13 +10,72 @@
 
 using namespace quenda;
 
+namespace {
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+}
+
+}  // namespace
+
 TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary)
 {
     test::TempDir dir;
     dir.write("data.txt", "old content that is longer");
     ASSERT_TRUE(writeFileAtomically(dir.file("data.txt"), std::string("new\0bytes", 9)));
     EXPECT_EQ(dir.read("data.txt"), std::string("new\0bytes", 9));
-    EXPECT_FALSE(dir.exists("data.txt.new"));
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicFile, PlantedLinkAtTheOldTemporaryNameIsNotFollowed)
+{
+    test::TempDir dir;
+    dir.write("victim", "untouched");
+    dir.write("pwd.ini", "old");
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("pwd.ini.new"));
+    ASSERT_TRUE(writeFileAtomically(dir.file("pwd.ini"), "secret", FileAccess::OwnerOnly));
+    EXPECT_EQ(dir.read("victim"), "untouched");
+    EXPECT_EQ(dir.read("pwd.ini"), "secret");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("pwd.ini.new")));
+}
+
+TEST(AtomicFile, ReplacementKeepsThePermissionsOfTheOldFile)
+{
+    test::TempDir dir;
+    dir.write("Registration.txt", "a");
+    ASSERT_EQ(::chmod(dir.file("Registration.txt").c_str(), 0600), 0);
+    ASSERT_TRUE(writeFileAtomically(dir.file("Registration.txt"), "b"));
+    EXPECT_EQ(modeOf(dir.file("Registration.txt")), 0600u);
+    ASSERT_EQ(::chmod(dir.file("Registration.txt").c_str(), 0640), 0);
+    ASSERT_TRUE(writeFileAtomically(dir.file("Registration.txt"), "c"));
+    EXPECT_EQ(modeOf(dir.file("Registration.txt")), 0640u);
+    // An owner-only file is 0600 whatever the old file allowed.
+    dir.write("pwd.ini", "x");
+    ASSERT_EQ(::chmod(dir.file("pwd.ini").c_str(), 0644), 0);
+    ASSERT_TRUE(writeFileAtomically(dir.file("pwd.ini"), "y", FileAccess::OwnerOnly));
+    EXPECT_EQ(modeOf(dir.file("pwd.ini")), 0600u);
+}
+
+TEST(AtomicFile, FolderOrFifoInThePlaceOfTheFileIsLeftAlone)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
+    for (const char* name : {"folder.txt", "fifo.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(writeFileAtomically(dir.file(name), "x"));
+        EXPECT_EQ(readUserFile(dir.file(name)).status, FileReadStatus::NotRegular);  // returns, never blocks
+        EXPECT_EQ(readWholeFile(dir.file(name)), std::nullopt);
+        EXPECT_EQ(TextStoreFile(dir.file(name)).openForUpdate(), std::nullopt);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.txt")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.txt")));
+    EXPECT_EQ(readUserFile(dir.file("missing.txt")).status, FileReadStatus::Missing);
+    EXPECT_EQ(notRegularFileText("Registration.txt"),
+              "Registration.txt is not a regular file (a folder, FIFO or device is in its place); it is left alone.");
 }
 
 TEST(AtomicFile, OwnerOnlyFilesAreNotReadableByOthers)
@@ -30,10 +90,6 @@ TEST(AtomicFile, OwnerOnlyFilesAreNotReadableByOthers)
 TEST(AtomicFile, FailureKeepsTheOldFile)
 {
     test::TempDir dir;
-    dir.write("data.txt", "keep me");
-    std::filesystem::create_directory(dir.file("data.txt.new"));  // the temporary cannot be created
-    EXPECT_FALSE(writeFileAtomically(dir.file("data.txt"), "lost"));
-    EXPECT_EQ(dir.read("data.txt"), "keep me");
     EXPECT_FALSE(writeFileAtomically(dir.file("missing-folder/data.txt"), "x"));
 }
 

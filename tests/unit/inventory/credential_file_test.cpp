@@ -77,6 +77,21 @@ TEST(CredentialFile, BlocksOutOfShapeStopReadingWithoutLosingThem)
     }
 }
 
+TEST(CredentialFile, ABlockOutOfShapeNeverShiftsTheBlocksAfterIt)
+{
+    const std::string first = "\r\n[1]\r\nMAC : 00:0A:0B:0C:0D:01 \r\nID : a \r\nPassword : b \r\n";
+    const std::string broken = "\r\n[2]\r\nMAC : 00:0A:0B:0C:0D:02 \r\nPassword : lost-id \r\n";
+    const std::string third = "\r\n[3]\r\nMAC : 00:0A:0B:0C:0D:03 \r\nID : c \r\nPassword : d \r\n";
+    const auto parsed = parseCredentialFile(first + broken + third);
+    EXPECT_EQ(parsed.entries, (std::vector<CredentialEntry>{{"00:0A:0B:0C:0D:01", "a", "b"},
+                                                            {"00:0A:0B:0C:0D:03", "c", "d"}}));
+    EXPECT_EQ(parsed.unreadText, "[2]\r\nMAC : 00:0A:0B:0C:0D:02 \r\nPassword : lost-id \r\n\r\n");
+    // Written back, the block out of shape is still there, after the entries.
+    const std::string written = formatCredentialFile(parsed.entries, parsed.unreadText).text;
+    EXPECT_NE(written.find("Password : lost-id"), std::string::npos);
+    EXPECT_EQ(parseCredentialFile(written).entries, parsed.entries);
+}
+
 TEST(CredentialFile, ReadsAtMost5000EntriesAndKeepsTheRest)
 {
     std::vector<CredentialEntry> entries;

@@ -52,14 +52,56 @@ TEST(DeviceListFormat, OverlongTokensAreCutAndTheGroupsStayAligned)
     EXPECT_EQ(parsed.rows[1].field(ColName), "next");
 }
 
-TEST(DeviceListFormat, TrailingPartialGroupGivesNoRowButIsWrittenBack)
+TEST(DeviceListFormat, TrailingPartialRowIsRejectedWithItsLineNumber)
 {
     const auto parsed = parseDeviceList("a 1 m1 01 1.0 2 probe STATUS_EMPTY_ID\nb 2 m2\n");
     ASSERT_EQ(parsed.rows.size(), 1u);
-    EXPECT_EQ(parsed.unreadText, "b 2 m2\n");
-    const std::string written = formatDeviceList(parsed.rows, kNone, parsed.unreadText);
-    EXPECT_EQ(written, "a 1 m1 01 1.0 2 probe STATUS_EMPTY_ID\nb 2 m2\n");
-    EXPECT_EQ(formatDeviceList(parseDeviceList(written).rows, kNone, parseDeviceList(written).unreadText), written);
+    EXPECT_EQ(parsed.rejected, (std::vector<RejectedLine>{{2, "b 2 m2"}}));
+    EXPECT_EQ(parsed.unreadText, "");
+    EXPECT_EQ(formatDeviceList(parsed.rows, kNone, parsed.unreadText), "a 1 m1 01 1.0 2 probe STATUS_EMPTY_ID\n");
+}
+
+TEST(DeviceListFormat, AStrayOrMissingFieldNeverShiftsTheRowsAfterIt)
+{
+    const std::string first = "first 10.0.0.1 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID";
+    const std::string last = "last 10.0.0.3 00:01:02:0a:0b:03 02 1.0 2 Quick STATUS_CORRECT_ID";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<RejectedLine> rejected;
+    };
+    const std::vector<Case> cases{
+        {"a blank typed into a name", first + "\nmy device 10.0.0.2 00:01:02:0a:0b:02 01 1.0 2 probe STATUS_EMPTY_ID\n" + last + "\n",
+         {{2, "my device 10.0.0.2 00:01:02:0a:0b:02 01 1.0 2 probe STATUS_EMPTY_ID"}}},
+        {"a missing field", first + "\nmid 10.0.0.2 01 1.0 2 probe STATUS_EMPTY_ID\n" + last + "\n",
+         {{2, "mid 10.0.0.2 01 1.0 2 probe STATUS_EMPTY_ID"}}},
+        {"two short lines that overshoot eight", first + "\nmid 10.0.0.2 00:01\n02:0a 01 1.0 2 probe STATUS_EMPTY_ID\r\n" + last,
+         {{2, "mid 10.0.0.2 00:01"}, {3, "02:0a 01 1.0 2 probe STATUS_EMPTY_ID\r"}}},
+        {"a short line, a blank line, then a whole row", first + "\nstray\n\n" + last + "\n", {{2, "stray"}, {3, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto parsed = parseDeviceList(c.text);
+        ASSERT_EQ(parsed.rows.size(), 2u);
+        EXPECT_EQ(parsed.rows[0].field(ColName), "first");
+        EXPECT_EQ(parsed.rows[1].field(ColName), "last");
+        EXPECT_EQ(parsed.rows[1].field(ColMac), "00:01:02:0a:0b:03");
+        EXPECT_EQ(parsed.rows[1].field(ColStatus), "STATUS_CORRECT_ID");
+        EXPECT_EQ(parsed.rejected, c.rejected);
+    }
+}
+
+TEST(DeviceListFormat, RejectedLinesAreKeptAsTheyStoodAndNamedByNumber)
+{
+    const std::vector<RejectedLine> one{{4, "x y"}};
+    const std::vector<RejectedLine> several{{2, "a b"}, {3, " "}, {7, "c\td"}};
+    EXPECT_EQ(rejectedLinesText(several), "a b\n \nc\td\n");
+    EXPECT_EQ(rejectedLinesMessage(one, "Registration.rejected.txt"),
+              "Registration.txt: line 4 does not hold a device of eight fields and was left out of the device list; "
+              "kept in Registration.rejected.txt.");
+    EXPECT_EQ(rejectedLinesMessage(several, "Registration.rejected.txt"),
+              "Registration.txt: lines 2, 7 do not hold a device of eight fields and were left out of the device list; "
+              "kept in Registration.rejected.txt.");
 }
 
 TEST(DeviceListFormat, WritesStatusFromTheCredentialsNotFromTheRow)

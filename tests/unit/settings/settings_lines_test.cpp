@@ -80,3 +80,24 @@ TEST(SettingsFile, DisablingLeavesOtherFirstLinesAlone)
 }
 
 }  // namespace
+
+namespace quenda {
+namespace {
+
+TEST(MonitorInterval, IsClampedSoThatItsMillisecondsFitATimer)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"30", 30},         {"45 s", 45},          {"2147483", 2147483},   {"2147484", 2147483},
+        {"99999999999999999999", 2147483},         {"0", 30},              {"-5", 30},
+        {"", 30},           {"abc", 30},           {" +12", 12},
+    };
+    for (const auto& [line, seconds] : cases)
+        EXPECT_EQ(monitorIntervalSeconds(line), seconds) << line;
+    EXPECT_EQ(monitorIntervalMillis(2147483), 2147483000);
+    EXPECT_EQ(monitorIntervalMillis(2147484), 2147483000);
+    EXPECT_EQ(monitorIntervalMillis(INT32_MAX), 2147483000);
+    EXPECT_EQ(monitorIntervalMillis(0), 1000);
+}
+
+}  // namespace
+}  // namespace quenda

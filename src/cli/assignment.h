@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quenda {
+
+// One ID=VALUE argument of `quenda set`: the identifier before the first "=" (not empty) and
+// the value after it (may be empty, may hold further "=").
+struct Assignment {
+    std::string identifier;
+    std::string value;
+};
+
+std::optional<Assignment> parseAssignment(std::string_view argument);
+
+}  // namespace quenda

@@ -1,0 +1,84 @@
+// What the virtual fleet does with reboot requests: a malformed one is logged and refused, and
+// while a device is silent after a reboot, what reaches it is still logged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "config/request_frame.h"
+#include "devsim/fleet_description.h"
+#include "devsim/fleet_responder.h"
+
+namespace quenda::devsim {
+namespace {
+
+constexpr uint32_t kConsole = 0x7F000001;
+constexpr uint32_t kDevice = 0x7F000201;
+
+std::vector<uint8_t> rebootRequest(std::vector<uint8_t> data)
+{
+    RequestFrame frame(RequestHeader{MessageClass::ByIp, {}, "admin", "pw", ByteOrder::Little});
+    frame.writeTransactionId(0x1234);
+    frame.setCommand(0xF0);
+    for (uint8_t byte : data)
+        frame.appendByte(byte);
+    std::vector<uint8_t> bytes = frame.finish();
+    bytes.push_back(0x00);  // protocol 1 devices take a 0x00 after the checksum
+    return bytes;
+}
+
+class FleetRebootTest : public ::testing::Test {
+protected:
+    FleetRebootTest() : m_fleet({device()}, [this](const std::string& line) { m_log.push_back(line); }) {}
+
+    static VirtualDevice device()
+    {
+        std::string error;
+        auto parsed = parseDeviceLine("127.0.2.1 00:90:E8:00:00:0a 01 1.2 1 Box", error);
+        EXPECT_TRUE(parsed) << error;
+        return parsed.value_or(VirtualDevice{});
+    }
+
+    std::vector<OutgoingDatagram> send(const std::vector<uint8_t>& bytes, std::chrono::steady_clock::time_point at)
+    {
+        return m_fleet.respond(IncomingDatagram{bytes, kConsole, 40000, kDevice, at});
+    }
+
+    bool logged(const std::string& text) const
+    {
+        return std::any_of(m_log.begin(), m_log.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    std::vector<std::string> m_log;
+    FleetResponder m_fleet;
+};
+
+TEST_F(FleetRebootTest, AMalformedRebootIsLoggedAndRefused)
+{
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_TRUE(send(rebootRequest({0x01, 0x00, 0x00}), now).empty());
+    EXPECT_EQ(m_fleet.runtime(0).reboots, 0u);
+    EXPECT_EQ(m_fleet.malformedCount(), 1);
+    EXPECT_TRUE(logged("reboot data is not 00 00 00: refused, no reboot"));
+    // The device did not go silent: a proper reboot right after is answered.
+    EXPECT_EQ(send(rebootRequest({0x00, 0x00, 0x00}), now).size(), 1u);
+    EXPECT_EQ(m_fleet.runtime(0).reboots, 1u);
+}
+
+TEST_F(FleetRebootTest, WhileRebootingEveryDatagramIsStillLogged)
+{
+    const auto now = std::chrono::steady_clock::now();
+    ASSERT_EQ(send(rebootRequest({0x00, 0x00, 0x00}), now).size(), 1u);
+    m_log.clear();
+    const auto during = now + std::chrono::milliseconds(10);
+    EXPECT_TRUE(send(rebootRequest({0x00, 0x00, 0x00}), during).empty());
+    EXPECT_TRUE(logged("127.0.2.1 is rebooting and ignores the datagram from 127.0.0.1"));
+    EXPECT_TRUE(send({0x03, 0xA8, 0x16}, during).empty());
+    EXPECT_EQ(m_fleet.malformedCount(), 1);
+    EXPECT_EQ(m_fleet.runtime(0).reboots, 1u);
+}
+
+}  // namespace
+}  // namespace quenda::devsim
