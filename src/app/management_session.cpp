@@ -1,5 +1,7 @@
 #include "app/management_session.h"
 
+#include "settings/settings_lines.h"
+
 #include "app/console.h"
 #include "app/response_handler.h"
 #include "common/mac_text.h"
@@ -8,9 +10,6 @@
 namespace quenda {
 
 namespace {
-
-// A monitor interval that is not a positive number of seconds would poll without pause.
-constexpr int kFallbackIntervalSeconds = 30;
 
 std::span<const uint8_t> asBytes(const QByteArray& datagram)
 {
@@ -121,12 +120,7 @@ void ManagementSession::closeDiagnosis()
 
 int ManagementSession::monitorIntervalSeconds() const
 {
-    try {
-        const int seconds = std::stoi(m_console.settings()[SettingMonitorInterval]);
-        return seconds > 0 ? seconds : kFallbackIntervalSeconds;
-    } catch (...) {
-        return kFallbackIntervalSeconds;
-    }
+    return quenda::monitorIntervalSeconds(m_console.settings()[SettingMonitorInterval]);
 }
 
 bool ManagementSession::isSameSubnet(const std::string& ip) const
