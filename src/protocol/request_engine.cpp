@@ -246,8 +246,10 @@ void RequestEngine::finish(Operation operation, OperationOutcome outcome)
 void RequestEngine::refuse()
 {
     killTimer(EngineTimer::Get);
-    if (m_currentOperation == kNoOperation)
+    if (m_currentOperation == kNoOperation) {
+        m_host.setBusy(false);
         return;
+    }
     finish(static_cast<Operation>(m_currentOperation), OperationOutcome::Refused);
 }
 
