@@ -12,6 +12,7 @@
 #include "app/management_session.h"
 #include "config/value_codec.h"
 #include "inventory/credential_store.h"
+#include "support/operation_end_waiter.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -84,25 +85,14 @@ protected:
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
         console->devices().appendRow(DeviceRow{{"lab", "127.0.0.9", kMac, "03", "2.1", "1", "1", "Quick", ""}});
         session = std::make_unique<ManagementSession>(*console, kFast, [] { return kTransactionId; });
-        ended = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::operationEnded);
+        ended = std::make_unique<test::OperationEndWaiter>(session->engine());
     }
 
     // An answer from the device's own address.
     void deliver(const Bytes& bytes) { session->handleDatagram(datagram(bytes), QHostAddress(kDeviceAddress)); }
 
     // Waits for the engine to announce that an operation of this type ended, and says how.
-    std::optional<OperationOutcome> waitForEnd(Operation operation)
-    {
-        for (;;) {
-            for (qsizetype i = m_seenEnds; i < ended->count(); ++i) {
-                m_seenEnds = i + 1;
-                if (ended->at(i).at(0).value<Operation>() == operation)
-                    return ended->at(i).at(1).value<OperationOutcome>();
-            }
-            if (!ended->wait(3000))
-                return std::nullopt;
-        }
-    }
+    std::optional<OperationOutcome> waitForEnd(Operation operation) { return ended->waitFor(operation); }
 
     void storeCredentials()
     {
@@ -156,8 +146,7 @@ protected:
     test::RecordingPrompter prompter;
     std::unique_ptr<Console> console;
     std::unique_ptr<ManagementSession> session;
-    std::unique_ptr<QSignalSpy> ended;
-    qsizetype m_seenEnds = 0;
+    std::unique_ptr<test::OperationEndWaiter> ended;
 };
 
 TEST_F(ManagementSessionTest, FullGetShowsValuesAndSucceeds)

@@ -12,6 +12,7 @@
 #include "app/management_session.h"
 #include "inventory/credential_store.h"
 #include "monitor/monitor_starter.h"
+#include "support/operation_end_waiter.h"
 #include "support/devsim_process.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -60,7 +61,7 @@ protected:
             console->devices().appendRow(*row);
         session = std::make_unique<ManagementSession>(*console, kFast);
         starter = std::make_unique<MonitorStarter>(*console, *session);
-        ended = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::operationEnded);
+        ended = std::make_unique<test::OperationEndWaiter>(session->engine());
         sent = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::requestSent);
     }
 
@@ -72,18 +73,7 @@ protected:
     }
 
     // Waits for the engine to announce that an operation of this type ended, and says how.
-    std::optional<OperationOutcome> waitForEnd(Operation operation)
-    {
-        for (;;) {
-            for (qsizetype i = m_seenEnds; i < ended->count(); ++i) {
-                m_seenEnds = i + 1;
-                if (ended->at(i).at(0).value<Operation>() == operation)
-                    return ended->at(i).at(1).value<OperationOutcome>();
-            }
-            if (!ended->wait(5000))
-                return std::nullopt;
-        }
-    }
+    std::optional<OperationOutcome> waitForEnd(Operation operation) { return ended->waitFor(operation); }
 
     int sentOf(Operation operation) const
     {
@@ -107,13 +97,12 @@ protected:
     std::unique_ptr<Console> console;
     std::unique_ptr<ManagementSession> session;
     std::unique_ptr<MonitorStarter> starter;
-    std::unique_ptr<QSignalSpy> ended;
+    std::unique_ptr<test::OperationEndWaiter> ended;
     std::unique_ptr<QSignalSpy> sent;
     static inline test::TempDir* s_fleetDir = nullptr;
     static inline test::DevsimProcess* s_devsim = nullptr;
 
 private:
-    qsizetype m_seenEnds = 0;
 };
 
 TEST_F(MonitorPollingTest, PortListThenEveryPortThenTheNextCycleAfterTheInterval)

@@ -16,6 +16,7 @@
 #include "config/gui/configuration_view.h"
 #include "inventory/gui/device_list_pane.h"
 #include "inventory/gui/device_list_view.h"
+#include "support/operation_end_waiter.h"
 #include "support/devsim_process.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -38,7 +39,7 @@ protected:
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return false; });
         m_window = std::make_unique<CMainFrame>(*m_console, nullptr,
                                                 FrameOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, {}, true});
-        m_ended = std::make_unique<QSignalSpy>(&m_window->session().engine(), &RequestEngine::operationEnded);
+        m_ended = std::make_unique<test::OperationEndWaiter>(m_window->session().engine());
         m_window->resize(1100, 700);
         m_window->show();
     }
@@ -60,15 +61,7 @@ protected:
     // ended and the engine is idle.
     bool waitForEnd(Operation operation)
     {
-        for (;;) {
-            for (; m_seenEnds < m_ended->count(); ++m_seenEnds)
-                if (m_ended->at(m_seenEnds).at(0).value<Operation>() == operation) {
-                    ++m_seenEnds;
-                    return m_window->session().engine().isIdle();
-                }
-            if (!m_ended->wait(5000))
-                return false;
-        }
+        return m_ended->waitFor(operation).has_value() && m_window->session().engine().isIdle();
     }
 
     int displayRowOf(const std::string& identifier)
@@ -89,8 +82,7 @@ protected:
     test::RecordingPrompter m_prompter;
     std::unique_ptr<Console> m_console;
     std::unique_ptr<CMainFrame> m_window;
-    std::unique_ptr<QSignalSpy> m_ended;
-    qsizetype m_seenEnds = 0;
+    std::unique_ptr<test::OperationEndWaiter> m_ended;
 };
 
 TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)

@@ -22,6 +22,7 @@
 #include "diagnosis/gui/diagnosis_window.h"
 #include "inventory/credential_store.h"
 #include "monitor/gui/monitor_pane.h"
+#include "support/operation_end_waiter.h"
 #include "support/devsim_process.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -67,7 +68,7 @@ protected:
         console->devices().appendRow(kLabRack);
         frame->resize(1100, 420);
         frame->show();
-        ended = std::make_unique<QSignalSpy>(&frame->session().engine(), &RequestEngine::operationEnded);
+        ended = std::make_unique<test::OperationEndWaiter>(frame->session().engine());
     }
 
     void TearDown() override
@@ -76,18 +77,8 @@ protected:
         console.reset();
     }
 
-    std::optional<OperationOutcome> waitForEnd(Operation operation)
-    {
-        for (;;) {
-            for (qsizetype i = m_seenEnds; i < ended->count(); ++i) {
-                m_seenEnds = i + 1;
-                if (ended->at(i).at(0).value<Operation>() == operation)
-                    return ended->at(i).at(1).value<OperationOutcome>();
-            }
-            if (!ended->wait(5000))
-                return std::nullopt;
-        }
-    }
+    // Waits for the engine to announce that an operation of this type ended, and says how.
+    std::optional<OperationOutcome> waitForEnd(Operation operation) { return ended->waitFor(operation); }
 
     void clickSwitcher(ViewSwitcher::Button button)
     {
@@ -130,12 +121,11 @@ protected:
     test::RecordingPrompter prompter;
     std::unique_ptr<Console> console;
     std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<QSignalSpy> ended;
+    std::unique_ptr<test::OperationEndWaiter> ended;
     static inline test::TempDir* s_fleetDir = nullptr;
     static inline test::DevsimProcess* s_devsim = nullptr;
 
 private:
-    qsizetype m_seenEnds = 0;
 };
 
 TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
