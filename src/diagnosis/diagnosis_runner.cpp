@@ -79,7 +79,6 @@ void DiagnosisRunner::run(const DiagnosisChoice& choice, const DiagnosisSettings
     reset();
     if (store)
         store->save(m_target.port, choice);
-    emit started();
 
     QHostAddress address;
     if (!address.setAddress(m_target.ipText) || address.protocol() != QAbstractSocket::IPv4Protocol) {

@@ -69,7 +69,6 @@ public:
     Equipment equipment() const { return m_choice.equipment; }
 
 signals:
-    void started();
     void stageChanged(quenda::DiagnosisStage stage);
     // The data stage has sent what it sends (count 0 when nothing was sent).
     void dataSent(int count);

@@ -52,7 +52,6 @@ bool LocatingServer::start(uint16_t port)
     m_socket = socket;
     m_port = port;
     connect(m_socket, &QUdpSocket::readyRead, this, &LocatingServer::readPending);
-    emit listeningChanged(true);
     emit statusChanged(QString("Listening on UDP port %1").arg(port));
     return true;
 }
@@ -65,7 +64,6 @@ void LocatingServer::stop()
     m_socket->deleteLater();
     m_socket = nullptr;
     m_port = 0;
-    emit listeningChanged(false);
     emit statusChanged("Stopped");
 }
 

@@ -57,7 +57,6 @@ signals:
     void configurationRefreshRequested();
     // A line for the pane's status: listening, stopped, notices that got no box.
     void statusChanged(const QString& text);
-    void listeningChanged(bool listening);
 
 private:
     void readPending();

@@ -33,7 +33,6 @@ LocalNetwork::LocalNetwork(QObject* parent) : QObject(parent), m_interfaces(read
                 break;
             }
         }
-        emit hostAddressResolved();
     });
 }
 

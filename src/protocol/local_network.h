@@ -24,9 +24,6 @@ public:
     bool isSameSubnet(std::string_view ip) const;
     const std::optional<uint32_t>& hostAddress() const { return m_hostAddress; }
 
-signals:
-    void hostAddressResolved();
-
 private:
     std::optional<uint32_t> m_hostAddress;
     std::vector<InterfaceAddress> m_interfaces;

@@ -45,7 +45,6 @@ void MemoDialog::onSave()
 {
     if (!m_store.save(m_mac, m_edit->toPlainText().toStdString()))
         return;
-    emit saved();
     accept();
 }
 

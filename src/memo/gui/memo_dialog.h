@@ -26,9 +26,6 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* closeButton() const { return m_close; }
 
-signals:
-    void saved();
-
 private:
     void onSave();
 
