@@ -100,7 +100,9 @@ int sendLoad(const TrapLoadOptions& options, Senders& senders)
             due = std::min(options.load, static_cast<long long>(elapsed * options.rate) + 1);
         }
         if (due <= sent) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            // Sleep until the next trap is due instead of waking to look.
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(sent / options.rate)));
             continue;
         }
         // Consecutive traps come from consecutive sources, a batch at a time per source.

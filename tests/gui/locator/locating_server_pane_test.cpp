@@ -47,15 +47,17 @@ protected:
     LocatingServerInstaller* installer() const { return m_window->findChild<LocatingServerInstaller*>(); }
     QAbstractItemModel* rows() const { return pane()->view()->model(); }
 
-    // Sends the reports as devices would and waits until the table holds that many rows.
+    // Sends the reports as devices would, waits until each has been applied to the table (every
+    // report fills or updates one row) and checks the table then holds that many rows.
     void report(const std::vector<ReportBytes>& reports, int rowsAfter, quint16 port = kPort)
     {
+        QSignalSpy applied(rows(), &QAbstractItemModel::dataChanged);
         QUdpSocket device;
         for (const ReportBytes& bytes : reports)
             ASSERT_GT(device.writeDatagram(bytes.datagram(), QHostAddress::LocalHost, port), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rowCount() == rowsAfter; }, 5000));
-        // The last report may update a row that was there already.
-        QTest::qWait(50);
+        while (applied.count() < static_cast<qsizetype>(reports.size()))
+            ASSERT_TRUE(applied.wait(5000)) << applied.count() << " of " << reports.size() << " reports applied";
+        ASSERT_EQ(rows()->rowCount(), rowsAfter);
     }
     QString text(int row, int column) const { return rows()->index(row, column).data().toString(); }
 
@@ -159,7 +161,6 @@ TEST_F(LocatingServerPane, UnknownRecordsOpenOneNoticeAndTheRestGoesToTheStatusL
 {
     const auto strange = ReportBytes().raw({0x08, 0x01, 0x01, 0x09, 0x00}).mac({0x00, 0x90, 0xE8, 0x10, 0, 7});
     report({strange, strange, strange}, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane()->statusText().startsWith("Unknown ID"); }, 5000));
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].text, "Unknown ID");
     EXPECT_EQ(pane()->statusText(), "Unknown ID (record type 8, 9) in a report from 127.0.0.1");
