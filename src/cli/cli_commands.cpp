@@ -8,6 +8,7 @@
 #include "cli/monitor_cli_command.h"
 #include "cli/open_cli_command.h"
 #include "cli/settings_cli_command.h"
+#include "cli/sweep_cli_command.h"
 #include "cli/trap_cli_command.h"
 #include "cli/trap_log_cli_command.h"
 
@@ -17,10 +18,19 @@ namespace quenda {
 std::span<const CliCommand> cliCommands()
 {
     static const CliCommand commands[] = {
-        {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
+        {"probe", "[--add] [--json]",
+         "broadcast probe, 5-s window; one line per device; --add adds them to the table; --json prints one JSON "
+         "document instead",
          runProbeCliCommand},
-        {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
-        {"list", "", "the device table: one line per device, columns 0 to 8 separated by tabs", runListCommand},
+        {"quick", "IP [--add] [--json]", "probe one address; its device line; --add adds it to the table",
+         runQuickCliCommand},
+        {"sweep", "RANGE [--add] [--json]",
+         "probe every address of a.b.c.d-e.f.g.h or a.b.c.d/n (at most 4096); one line per device as it answers; "
+         "--add adds them to the table",
+         runSweepCliCommand},
+        {"list", "[--json | --csv]",
+         "the device table: one line per device, columns 0 to 8 separated by tabs; --csv with a header row",
+         runListCommand},
         {"get", "DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P]",
          "read the device's configuration; one line per row: identifier, class, parameter, value", runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",
