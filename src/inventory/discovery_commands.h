@@ -27,7 +27,7 @@ struct DiscoveryCommandContext {
     std::ostream* countdownStream = nullptr;
     // Takes each device found, its status column filled in as its device line shows it; when
     // set, no device line is printed (the caller prints the devices its own way).
-    std::function<void(const DeviceRow&)> deviceFound;
+    std::function<void(const DeviceRow&)> deviceFound = {};
 };
 
 // The count-down line: "4.3 s left, 2 answers" (tenths rounded up, so it reads 0.0 only at the end).
