@@ -5,8 +5,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 #include "discovery_fleet.h"
@@ -79,6 +86,39 @@ TEST_F(SweepPrograms, ASweepOfARangeHoldingTwoHundredDevicesListsAndAddsAllOfThe
     const auto tooMany = quenda({"sweep", "127.0.0.0/16"});
     EXPECT_EQ(tooMany.status, 2);
     EXPECT_NE(tooMany.err.indexOf("holds 65536, at most 4096 are swept at once"), -1) << tooMany.err.toStdString();
+    EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
+}
+
+// Standard error on a pseudo-terminal in raw mode: the progress line is rewritten in place,
+// cleared for the final lines; standard output keeps only the device lines.
+TEST_F(SweepPrograms, OnATerminalSweepShowsItsProgressOnStderr)
+{
+    ASSERT_TRUE(m_devsim.start({"--generate", "20", "--exit-after", "120"})) << m_devsim.errorOutput();
+    int terminal = -1;
+    int errSide = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    ASSERT_EQ(openpty(&terminal, &errSide, nullptr, &raw, nullptr), 0);
+    QProcess process;
+    process.setChildProcessModifier([errSide] { ::dup2(errSide, STDERR_FILENO); });
+    process.start(test::programPath("quenda"), {"--dir", QString::fromStdString(m_dir.path()), "sweep", "127.1.0.0/24"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ::close(errSide);
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<size_t>(n));
+    ::close(terminal);
+
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput().count('\n'), 20);
+    EXPECT_EQ(process.readAllStandardError(), "");
+    EXPECT_TRUE(std::regex_search(err, std::regex("\r[0-9]+ of 256 addresses probed, [0-9]+ devices? found"))) << err;
+    EXPECT_NE(err.find(" s left, 20 answers"), std::string::npos) << err;
+    EXPECT_TRUE(std::regex_search(
+        err, std::regex("answers *\r +\r256 of 256 addresses probed, 20 devices found\n20 devices probed successfully : \n$")))
+        << err;
     EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
 }
 
