@@ -63,6 +63,14 @@ void ProbeExchange::finish(std::string status, bool failed)
     emit probingChanged(false);
 }
 
+void ProbeExchange::finishListing(int devicesListed)
+{
+    if (devicesListed > 0)
+        finish(devicesProbedText(devicesListed), false);
+    else
+        finish("No device probed : ", true);
+}
+
 int ProbeExchange::remainingMs() const
 {
     // remainingTime() rounds; never report more than the window.

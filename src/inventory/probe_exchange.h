@@ -47,6 +47,9 @@ public:
     // Closes the window (at its end or on an answer): clears probe running, shows the status
     // line, then reports that probing stopped.
     void finish(std::string status, bool failed);
+    // Closes the window of a probe that lists devices: "%d devices probed successfully : ", or
+    // "No device probed : " in red when none answered.
+    void finishListing(int devicesListed);
 
     bool isProbing() const { return m_probing; }
     // Milliseconds left in the window (0 when not probing).

@@ -73,11 +73,7 @@ void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sen
 
 void ProbeSession::finishWindow()
 {
-    const int count = static_cast<int>(m_rows.size());
-    if (count > 0)
-        m_exchange.finish(devicesProbedText(count), false);
-    else
-        m_exchange.finish("No device probed : ", true);
+    m_exchange.finishListing(static_cast<int>(m_rows.size()));
 }
 
 }  // namespace quenda

@@ -79,11 +79,7 @@ void SweepSession::addAll(DeviceRowSink& table)
 
 void SweepSession::finishWindow()
 {
-    const int count = static_cast<int>(m_rows.size());
-    if (count > 0)
-        m_exchange.finish(devicesProbedText(count), false);
-    else
-        m_exchange.finish("No device probed : ", true);
+    m_exchange.finishListing(static_cast<int>(m_rows.size()));
 }
 
 void SweepSession::reportProgress()
