@@ -8,6 +8,7 @@
 #include "cli/monitor_cli_command.h"
 #include "cli/open_cli_command.h"
 #include "cli/settings_cli_command.h"
+#include "cli/sweep_cli_command.h"
 #include "cli/trap_cli_command.h"
 #include "cli/trap_log_cli_command.h"
 
@@ -17,10 +18,20 @@ namespace quenda {
 std::span<const CliCommand> cliCommands()
 {
     static const CliCommand commands[] = {
-        {"probe", "[--add]", "broadcast probe, 5-s window; one line per device; --add adds them to the table",
+        {"probe", "[--add] [--json]",
+         "broadcast probe, 5-s window; one line per device; --add adds them to the table; --json: one JSON "
+         "document of the devices instead",
          runProbeCliCommand},
-        {"quick", "IP [--add]", "probe one address; its device line; --add adds it to the table", runQuickCliCommand},
-        {"list", "", "the device table: one line per device, columns 0 to 8 separated by tabs", runListCommand},
+        {"quick", "IP [--add] [--json]", "probe one address; its device line; --add adds it to the table; --json: a JSON document instead",
+         runQuickCliCommand},
+        {"sweep", "RANGE [--add] [--json]",
+         "probe every address of a.b.c.d-e.f.g.h or a.b.c.d/n (at most 4096); one line per device as it answers; "
+         "--add adds them to the table; --json: one JSON document at the end instead",
+         runSweepCliCommand},
+        {"list", "[--json | --csv]",
+         "the device table: one line per device, columns 0 to 8 separated by tabs; --json: one JSON document; "
+         "--csv: CSV with a header row (RFC 4180)",
+         runListCommand},
         {"get", "DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P]",
          "read the device's configuration; one line per row: identifier, class, parameter, value", runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",

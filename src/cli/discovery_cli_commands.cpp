@@ -1,10 +1,13 @@
 #include "cli/discovery_cli_commands.h"
 
 #include <array>
+#include <ostream>
+#include <vector>
 #include <string_view>
 
 #include "app/console.h"
 #include "cli/cli_command.h"
+#include "cli/device_json.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
 #include "inventory/device_table_sink.h"
@@ -15,31 +18,46 @@ namespace quenda {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kAddFlag{"--add"};
+constexpr std::array<std::string_view, 2> kDiscoveryFlags{"--add", "--json"};
 
 DiscoveryCommandContext discoveryContext(CliContext& context)
 {
     Console& console = context.console;
     return {context.prompter, [&console](bool running) { console.setProbeRunning(running); }, context.out,
-            context.err, ProbeTimings{}, context.errIsTerminal, &context.progressErr};
+            context.err, ProbeTimings{}, context.errIsTerminal, &context.progressErr, {}};
 }
 
 }  // namespace
 
+int runDiscovery(CliContext& context, bool json, const std::function<int(DiscoveryCommandContext&)>& command)
+{
+    DiscoveryCommandContext discovery = discoveryContext(context);
+    std::vector<DeviceRow> found;
+    if (json)
+        discovery.deviceFound = [&found](const DeviceRow& row) { found.push_back(row); };
+    const int status = command(discovery);
+    if (json) {
+        context.out << devicesJsonDocument(found).toStdString();
+        context.out.flush();
+    }
+    return status == 0 ? kExitDone : kExitFailed;
+}
+
 int runProbeCliCommand(CliContext& context, std::span<const std::string> arguments)
 {
-    const CliArguments parsed(arguments, {}, kAddFlag);
+    const CliArguments parsed(arguments, {}, kDiscoveryFlags);
     if (!parsed.positional().empty())
         throw CliUsageError{"probe takes no address (use quick IP)"};
     openDeviceTable(context);
     DeviceTableSink table(context.console.devices());
-    DiscoveryCommandContext discovery = discoveryContext(context);
-    return runProbeCommand(discovery, table, parsed.has("--add")) == 0 ? kExitDone : kExitFailed;
+    return runDiscovery(context, parsed.has("--json"), [&](DiscoveryCommandContext& discovery) {
+        return runProbeCommand(discovery, table, parsed.has("--add"));
+    });
 }
 
 int runQuickCliCommand(CliContext& context, std::span<const std::string> arguments)
 {
-    const CliArguments parsed(arguments, {}, kAddFlag);
+    const CliArguments parsed(arguments, {}, kDiscoveryFlags);
     if (parsed.positional().size() != 1)
         throw CliUsageError{"quick needs one IP address"};
     const std::string& address = parsed.positional().front();
@@ -47,8 +65,9 @@ int runQuickCliCommand(CliContext& context, std::span<const std::string> argumen
         throw CliUsageError{"not an IPv4 address: " + address};
     openDeviceTable(context);
     DeviceTableSink table(context.console.devices());
-    DiscoveryCommandContext discovery = discoveryContext(context);
-    return runQuickCommand(discovery, table, address, parsed.has("--add")) == 0 ? kExitDone : kExitFailed;
+    return runDiscovery(context, parsed.has("--json"), [&](DiscoveryCommandContext& discovery) {
+        return runQuickCommand(discovery, table, address, parsed.has("--add"));
+    });
 }
 
 }  // namespace quenda

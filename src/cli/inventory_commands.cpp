@@ -1,9 +1,13 @@
 #include "cli/inventory_commands.h"
 
+#include <array>
 #include <ostream>
+#include <string_view>
 
 #include "app/console.h"
 #include "cli/cli_command.h"
+#include "cli/device_json.h"
+#include "inventory/device_export.h"
 
 namespace quenda {
 
@@ -28,12 +32,23 @@ std::string deviceLine(const DeviceRow& row)
 
 int runListCommand(CliContext& context, std::span<const std::string> arguments)
 {
-    if (!arguments.empty())
-        throw CliUsageError{"list takes no arguments"};
+    static constexpr std::array<std::string_view, 2> kFormats{"--json", "--csv"};
+    const CliArguments parsed(arguments, {}, kFormats);
+    if (!parsed.positional().empty())
+        throw CliUsageError{"list takes no arguments but --json or --csv"};
+    if (parsed.has("--json") && parsed.has("--csv"))
+        throw CliUsageError{"list takes --json or --csv, not both"};
     if (!openDeviceTable(context))
         return kExitFailed;
-    for (const DeviceRow& row : context.console.devices().rows())
-        context.out << deviceLine(row) << '\n';
+    const std::vector<DeviceRow>& rows = context.console.devices().rows();
+    if (parsed.has("--json")) {
+        context.out << devicesJsonDocument(rows).toStdString();
+    } else if (parsed.has("--csv")) {
+        context.out << devicesCsv(rows);
+    } else {
+        for (const DeviceRow& row : rows)
+            context.out << deviceLine(row) << '\n';
+    }
     return kExitDone;
 }
 

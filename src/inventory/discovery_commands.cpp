@@ -23,9 +23,10 @@ class CountdownLine final {
 public:
     explicit CountdownLine(std::ostream& err) : m_err(err) {}
 
-    void show(int remainingMs, int answers)
+    void show(int remainingMs, int answers) { show(probeCountdownText(remainingMs, answers)); }
+
+    void show(const std::string& text)
     {
-        const std::string text = probeCountdownText(remainingMs, answers);
         m_err << '\r' << text;
         if (text.size() < m_shown)
             m_err << std::string(m_shown - text.size(), ' ');
@@ -100,13 +101,18 @@ void waitForWindowEnd(Session& session, CountdownLine* countdown, std::function<
         countdown->clear();
 }
 
-void printDeviceLine(std::ostream& out, DeviceRow row, const DeviceRowSink& table)
+// The device's line, or the device handed to the context's deviceFound.
+void printDeviceLine(DiscoveryCommandContext& context, DeviceRow row, const DeviceRowSink& table)
 {
     const int known = table.findByMac(row.field(ColMac));
     row.setField(ColStatus, known < 0 ? std::string(kStatusEmptyId) : table.field(known, ColStatus));
+    if (context.deviceFound) {
+        context.deviceFound(row);
+        return;
+    }
     for (int column = 0; column < kDeviceColumnCount; ++column)
-        out << (column > 0 ? "\t" : "") << row.field(column);
-    out << '\n';
+        context.out << (column > 0 ? "\t" : "") << row.field(column);
+    context.out << '\n';
 }
 
 }  // namespace
@@ -128,7 +134,7 @@ int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool
                      [&session] { return static_cast<int>(session.rows().size()); });
     context.err << session.statusText() << '\n';
     for (const DeviceRow& row : session.rows())
-        printDeviceLine(context.out, row, table);
+        printDeviceLine(context, row, table);
     if (session.rows().empty())
         return 1;
     if (add) {
@@ -155,7 +161,7 @@ int runQuickCommand(DiscoveryCommandContext& context, DeviceRowSink& table, cons
     context.err << session.statusText() << '\n';
     if (session.failed())
         return 1;
-    printDeviceLine(context.out, quickConnectRow(session.fields(), session.probedAddress()), table);
+    printDeviceLine(context, quickConnectRow(session.fields(), session.probedAddress()), table);
     if (!add)
         return 0;
     const QuickAddResult result = session.add(table);
@@ -164,6 +170,55 @@ int runQuickCommand(DiscoveryCommandContext& context, DeviceRowSink& table, cons
     else
         context.err << session.statusText() << '\n';
     return result == QuickAddResult::Added || result == QuickAddResult::AddressUpdated ? 0 : 1;
+}
+
+int runSweepCommand(DiscoveryCommandContext& context, DeviceRowSink& table, const AddressRange& range, bool add,
+                    SweepPacing pacing)
+{
+    CountdownPrompter prompter(context.prompter, context.countdownStream ? *context.countdownStream : context.err);
+    CountdownLine* progress = context.countdown ? &prompter.line() : nullptr;
+    SweepSession session(prompter, context.probeRunning, context.timings, pacing);
+    QObject::connect(&session, &SweepSession::rowAppended, &session, [&](int row) {
+        if (progress && !context.deviceFound)
+            progress->clear();
+        printDeviceLine(context, session.rows()[static_cast<size_t>(row)], table);
+        context.out.flush();
+    });
+    QEventLoop loop;
+    QObject::connect(&session, &SweepSession::probingChanged, &loop, [&loop](bool probing) {
+        if (!probing)
+            loop.quit();
+    });
+    QTimer tick;
+    if (progress) {
+        // While requests go out, how far the sweep is; then the count-down of the window.
+        const auto update = [&] {
+            if (session.probedCount() < session.addressCount())
+                progress->show(sweepProgressText(session.probedCount(), session.addressCount(),
+                                                 static_cast<int>(session.rows().size())));
+            else
+                progress->show(session.remainingMs(), static_cast<int>(session.rows().size()));
+        };
+        QObject::connect(&tick, &QTimer::timeout, &loop, update);
+        tick.start(kCountdownTickMs);
+    }
+    context.err << "Probing...\n";
+    session.start(range);
+    if (session.isProbing())
+        loop.exec();
+    tick.stop();
+    if (progress)
+        progress->clear();
+    context.err << sweepProgressText(session.probedCount(), session.addressCount(),
+                                     static_cast<int>(session.rows().size()))
+                << '\n' << session.statusText() << '\n';
+    if (session.rows().empty())
+        return 1;
+    if (add) {
+        session.addAll(table);
+        context.err << session.statusText() << '\n';
+    }
+    return 0;
 }
 
 }  // namespace quenda

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "common/prompter.h"
+#include "inventory/device_list.h"
 #include "protocol/message_format.h"
 
 namespace quenda {
@@ -27,10 +28,28 @@ void ProbeExchange::send(const QHostAddress& destination)
 {
     setProbeRunning(true);
     m_checksumErrors = 0;
-    m_socket.sendDatagram(kProbeRequest, destination, m_timings.devicePort);
-    m_window.start(m_timings.windowMs);
+    sendRequest(destination);
+    openWindow();
     m_probing = true;
     emit probingChanged(true);
+}
+
+void ProbeExchange::begin()
+{
+    setProbeRunning(true);
+    m_checksumErrors = 0;
+    m_probing = true;
+    emit probingChanged(true);
+}
+
+void ProbeExchange::sendRequest(const QHostAddress& destination)
+{
+    m_socket.sendDatagram(kProbeRequest, destination, m_timings.devicePort);
+}
+
+void ProbeExchange::openWindow()
+{
+    m_window.start(m_timings.windowMs);
 }
 
 void ProbeExchange::finish(std::string status, bool failed)
@@ -42,6 +61,14 @@ void ProbeExchange::finish(std::string status, bool failed)
     showStatus(withChecksumErrors(m_probeResult), failed);
     m_showsProbeResult = true;
     emit probingChanged(false);
+}
+
+void ProbeExchange::finishListing(int devicesListed)
+{
+    if (devicesListed > 0)
+        finish(devicesProbedText(devicesListed), false);
+    else
+        finish("No device probed : ", true);
 }
 
 int ProbeExchange::remainingMs() const
@@ -69,6 +96,13 @@ void ProbeExchange::setStatus(std::string text, bool failed)
 {
     m_showsProbeResult = false;
     showStatus(std::move(text), failed);
+}
+
+void ProbeExchange::reportAdded(const AddOutcome& outcome)
+{
+    if (outcome.refused > 0)
+        m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
+    setStatus(devicesAddedText(outcome.added), outcome.added == 0);
 }
 
 void ProbeExchange::showStatus(std::string text, bool failed)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "inventory/probe_rows.h"
 #include "protocol/management_socket.h"
 #include "protocol/probe_response.h"
 
@@ -37,9 +38,18 @@ public:
 
     // Sets probe running, sends the probe request to the destination and opens the window.
     void send(const QHostAddress& destination);
+    // For a probe of many addresses: begin() sets probe running and takes answers from then
+    // on, sendRequest() sends the probe request to one address, openWindow() starts the window
+    // after the last one.
+    void begin();
+    void sendRequest(const QHostAddress& destination);
+    void openWindow();
     // Closes the window (at its end or on an answer): clears probe running, shows the status
     // line, then reports that probing stopped.
     void finish(std::string status, bool failed);
+    // Closes the window of a probe that lists devices: "%d devices probed successfully : ", or
+    // "No device probed : " in red when none answered.
+    void finishListing(int devicesListed);
 
     bool isProbing() const { return m_probing; }
     // Milliseconds left in the window (0 when not probing).
@@ -54,6 +64,9 @@ public:
     std::optional<ProbeAnswer> answerIn(const QByteArray& datagram);
 
     void setStatus(std::string text, bool failed);
+    // After adding probed rows: the table-full message for rows refused, and the status line
+    // "%d devices added successfully : " (red when none was added).
+    void reportAdded(const AddOutcome& outcome);
     const std::string& statusText() const { return m_status; }
     bool failed() const { return m_failed; }
 

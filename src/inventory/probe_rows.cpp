@@ -13,7 +13,7 @@ std::string plural(int count, const char* what)
 
 }  // namespace
 
-DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddress)
+DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddress, std::string_view searchType)
 {
     DeviceRow row;
     row.setField(ColName, probeListName(answer.name));
@@ -23,8 +23,17 @@ DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddre
     row.setField(ColFirmware, answer.firmwareText());
     row.setField(ColProtocol, answer.protocolVersionText());
     row.setField(ColPortCount, portCountForProductId(answer.productIdText()));
-    row.setField(ColSearchType, std::string(kSearchProbe));
+    row.setField(ColSearchType, std::string(searchType));
     return row;
+}
+
+bool appendNewDevice(std::vector<DeviceRow>& rows, DeviceRow row)
+{
+    for (const DeviceRow& listed : rows)
+        if (listed.field(ColMac) == row.field(ColMac))
+            return false;
+    rows.push_back(std::move(row));
+    return true;
 }
 
 AddOutcome addProbedRows(DeviceRowSink& table, std::span<const DeviceRow> rows)

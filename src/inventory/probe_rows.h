@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/device_row.h"
 #include "inventory/device_row_sink.h"
@@ -16,8 +17,13 @@ namespace quenda {
 // The Probe list's row for an answer: columns 0 to 7 as the device table has them (name with
 // white space turned into "_" and "anonymous device" for an empty name, the sender's address,
 // MAC, "%02d" product id, "%d.%d" firmware, protocol version, port count by product id,
-// "probe"); column 8 stays empty.
-DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddress);
+// "probe", or the search type given); column 8 stays empty.
+DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddress,
+                       std::string_view searchType = kSearchProbe);
+
+// The probe list keeps one row per MAC, the first answer's: appends row unless a row with its
+// MAC is listed. True when it was appended.
+bool appendNewDevice(std::vector<DeviceRow>& rows, DeviceRow row);
 
 // Adds probed rows to the device table: a new MAC is appended with "STATUS_EMPTY_ID"; a known
 // MAC takes the new name and address only. Rows the full table cannot take are counted apart.

@@ -57,10 +57,7 @@ void ProbeSession::addChecked(DeviceRowSink& table)
         m_exchange.setStatus("No device selected : ", true);
         return;
     }
-    const AddOutcome outcome = addProbedRows(table, ticked);
-    if (outcome.refused > 0)
-        m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
-    m_exchange.setStatus(devicesAddedText(outcome.added), outcome.added == 0);
+    m_exchange.reportAdded(addProbedRows(table, ticked));
 }
 
 void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sender)
@@ -68,22 +65,15 @@ void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sen
     const auto answer = m_exchange.answerIn(datagram);
     if (!answer)
         return;
-    const std::string mac = answer->macText();
-    for (const DeviceRow& row : m_rows)
-        if (row.field(ColMac) == mac)
-            return;
-    m_rows.push_back(probeListRow(*answer, sender.toStdString()));
+    if (!appendNewDevice(m_rows, probeListRow(*answer, sender.toStdString())))
+        return;
     m_checked.push_back(false);
     emit rowAppended(static_cast<int>(m_rows.size()) - 1);
 }
 
 void ProbeSession::finishWindow()
 {
-    const int count = static_cast<int>(m_rows.size());
-    if (count > 0)
-        m_exchange.finish(devicesProbedText(count), false);
-    else
-        m_exchange.finish("No device probed : ", true);
+    m_exchange.finishListing(static_cast<int>(m_rows.size()));
 }
 
 }  // namespace quenda

@@ -40,9 +40,10 @@ TEST(CliUsage, EachCommandHasItsOwnHelp)
         const char* usage;
     };
     const Case cases[] = {
-        {{"probe", "--help"}, "usage: quenda [--dir DIR] probe [--add]\n\nbroadcast probe, 5-s window;"},
-        {{"quick", "-h"}, "usage: quenda [--dir DIR] quick IP [--add]\n\nprobe one address;"},
-        {{"list", "--help"}, "usage: quenda [--dir DIR] list\n\nthe device table:"},
+        {{"probe", "--help"}, "usage: quenda [--dir DIR] probe [--add] [--json]\n\nbroadcast probe, 5-s window;"},
+        {{"quick", "-h"}, "usage: quenda [--dir DIR] quick IP [--add] [--json]\n\nprobe one address;"},
+        {{"sweep", "--help"}, "usage: quenda [--dir DIR] sweep RANGE [--add] [--json]\n\nprobe every address of"},
+        {{"list", "--help"}, "usage: quenda [--dir DIR] list [--json | --csv]\n\nthe device table:"},
         {{"get", "00:90:e8:00:00:01", "--help"},
          "usage: quenda [--dir DIR] get DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P]\n\nread the device's"},
         {{"set", "--help"}, "usage: quenda [--dir DIR] set DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] "

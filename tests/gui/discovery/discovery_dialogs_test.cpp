@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTableView>
 #include <QUdpSocket>
 
@@ -127,7 +128,7 @@ TEST_F(DiscoveryDialogs, ProbeDialogWithoutAnswersShowsRedStatus)
     EXPECT_EQ(dialog.answersLabel()->text(), "0 answers");
 }
 
-TEST_F(DiscoveryDialogs, QuickConnectDialogProbesAndAdds)
+TEST_F(DiscoveryDialogs, QuickConnectDialogProbesAnAddressTypedInOneGoAndAdds)
 {
     startFleet();
     QuickConnectDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
@@ -135,9 +136,10 @@ TEST_F(DiscoveryDialogs, QuickConnectDialogProbesAndAdds)
     EXPECT_EQ(dialog.statusLabel()->text(), "Probe a device with IP address : ");
     EXPECT_FALSE(dialog.addButton()->isEnabled());
 
-    dialog.setAddress({127, 0, 4, 1});
+    QTest::keyClicks(dialog.addressField(), "127.0.4.1");
+    EXPECT_EQ(dialog.addressField()->text(), "127.0.4.1");
     dialog.startButton()->click();
-    EXPECT_FALSE(dialog.octetField(0)->isEnabled());
+    EXPECT_FALSE(dialog.addressField()->isEnabled());
     EXPECT_FALSE(dialog.startButton()->isEnabled());
     waitForWindowEnd(dialog.session());
     EXPECT_EQ(dialog.statusLabel()->text(), "Succeeded in probing with IP address : ");
@@ -147,21 +149,111 @@ TEST_F(DiscoveryDialogs, QuickConnectDialogProbesAndAdds)
     EXPECT_EQ(dialog.field(3)->text(), "1.2");
     EXPECT_EQ(dialog.field(4)->text(), "1");
     EXPECT_TRUE(dialog.addButton()->isEnabled());
+    EXPECT_TRUE(dialog.progressLabel()->text().isEmpty());
 
     dialog.addButton()->click();
     EXPECT_EQ(dialog.statusLabel()->text(), "Device added successfully : 127.0.4.1");
     EXPECT_EQ(dialog.addressLabel()->text(), "Enter new IP Address");
-    EXPECT_TRUE(dialog.octetField(0)->text().isEmpty());
+    EXPECT_TRUE(dialog.addressField()->text().isEmpty());
     EXPECT_TRUE(dialog.field(0)->text().isEmpty());
     ASSERT_EQ(m_table.rows.size(), 1u);
     EXPECT_EQ(m_table.rows[0].field(ColSearchType), "Quick");
 
-    dialog.setAddress({127, 0, 4, 1});
+    // Pasted in one go, with blanks around it.
+    dialog.addressField()->insert(" 127.0.4.1 ");
     dialog.startButton()->click();
     waitForWindowEnd(dialog.session());
     dialog.addButton()->click();
     EXPECT_EQ(dialog.statusLabel()->text(), "Device already exist : ");
     EXPECT_TRUE(isRed(dialog.statusLabel()));
+
+    // Letters are not taken; what cannot be probed says why.
+    dialog.addressField()->clear();
+    QTest::keyClicks(dialog.addressField(), "127.0.4.9-127.0x.4.1");
+    EXPECT_EQ(dialog.addressField()->text(), "127.0.4.9-127.0.4.1");
+    dialog.startButton()->click();
+    EXPECT_FALSE(dialog.sweepSession().isProbing());
+    EXPECT_EQ(dialog.statusLabel()->text(),
+              "reversed range \"127.0.4.9-127.0.4.1\": 127.0.4.9 comes after 127.0.4.1");
+    EXPECT_TRUE(isRed(dialog.statusLabel()));
+}
+
+TEST_F(DiscoveryDialogs, QuickConnectDialogSweepsARangeWithProgressAndAddsTheDevicesFound)
+{
+    startFleet();
+    QuickConnectDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs}, nullptr, SweepPacing{2, 10});
+    QStringList progressShown;
+    QObject::connect(&dialog.sweepSession(), &SweepSession::progressChanged, &dialog,
+                     [&] { progressShown.append(dialog.progressLabel()->text()); });
+    QTest::keyClicks(dialog.addressField(), "127.0.4.0/29");
+    dialog.startButton()->click();
+    EXPECT_TRUE(dialog.sweepSession().isProbing());
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    EXPECT_FALSE(dialog.closeButton()->isEnabled());
+    EXPECT_EQ(dialog.statusLabel()->text(), "Probing...");
+    waitForWindowEnd(dialog.sweepSession());
+
+    EXPECT_EQ(progressShown.first(), "0 of 8 addresses probed, 0 devices found");
+    EXPECT_TRUE(progressShown.contains("4 of 8 addresses probed, 0 devices found") ||
+                progressShown.contains("4 of 8 addresses probed, 1 device found"))
+        << progressShown.join(" | ").toStdString();
+    EXPECT_EQ(dialog.progressLabel()->text(), "8 of 8 addresses probed, 4 devices found");
+    EXPECT_EQ(dialog.progressBar()->maximum(), 8);
+    EXPECT_EQ(dialog.progressBar()->value(), 8);
+    EXPECT_EQ(dialog.statusLabel()->text(), "4 devices probed successfully : ");
+    const QAbstractItemModel* list = dialog.deviceList()->model();
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_EQ(list->headerData(2, Qt::Horizontal).toString(), "Mac");
+    EXPECT_EQ(list->index(0, 0).data().toString(), "Lab_Rack_1");
+    EXPECT_EQ(list->index(3, 1).data().toString(), "127.0.4.5");
+    EXPECT_EQ(list->index(3, 2).data().toString(), "00:90:e8:00:00:05");
+    EXPECT_TRUE(dialog.addButton()->isEnabled());
+    EXPECT_TRUE(dialog.closeButton()->isEnabled());
+
+    dialog.addButton()->click();
+    EXPECT_EQ(dialog.statusLabel()->text(), "4 devices added successfully : ");
+    ASSERT_EQ(m_table.rows.size(), 4u);
+    EXPECT_EQ(m_table.rows[3].field(ColName), "bad");
+    EXPECT_EQ(m_table.rows[3].field(ColSearchType), "Quick");
+    EXPECT_EQ(m_table.rows[3].field(ColStatus), "STATUS_EMPTY_ID");
+}
+
+TEST_F(DiscoveryDialogs, QuickConnectDialogShowsEightFullRowsAndKeepsItsSizeBetweenRuns)
+{
+    ASSERT_TRUE(m_devsim.start({"--generate", "10", "--exit-after", "120"})) << m_devsim.errorOutput();
+    QuickConnectDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
+    dialog.show();
+    const QSize size = dialog.size();
+    QTest::keyClicks(dialog.addressField(), "127.1.0.1-127.1.0.10");
+    dialog.startButton()->click();
+    waitForWindowEnd(dialog.sweepSession());
+    QTableView* list = dialog.deviceList();
+    ASSERT_EQ(list->model()->rowCount(), 10);
+
+    const QRect viewport = list->viewport()->rect();
+    for (int row = 0; row < QuickConnectDialog::kVisibleRows; ++row)
+        EXPECT_TRUE(viewport.contains(list->visualRect(list->model()->index(row, 0)))) << "row " << row;
+    const int columns = list->model()->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        EXPECT_GE(list->columnWidth(column), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column)) << "column " << column;
+        EXPECT_GE(list->columnWidth(column), list->horizontalHeader()->sectionSizeHint(column)) << "column " << column;
+    }
+    EXPECT_LE(list->horizontalHeader()->sectionViewportPosition(columns - 1) + list->columnWidth(columns - 1),
+              viewport.width());
+    EXPECT_EQ(dialog.size(), size);
+
+    // A single address, one that does not answer, a long status line: the size stays.
+    dialog.addressField()->setText("127.1.0.3");
+    dialog.startButton()->click();
+    waitForWindowEnd(dialog.session());
+    dialog.addressField()->setText("127.1.0.99");
+    dialog.startButton()->click();
+    waitForWindowEnd(dialog.session());
+    EXPECT_EQ(dialog.statusLabel()->text(), "Failed in probing with IP address. : ");
+    dialog.addressField()->setText("127.1.0.1-127.1.99.1");
+    dialog.startButton()->click();
+    EXPECT_NE(dialog.statusLabel()->text().indexOf("too many addresses"), -1);
+    EXPECT_EQ(dialog.size(), size);
 }
 
 }  // namespace
