@@ -134,4 +134,14 @@ std::optional<std::vector<ValueDifference>> ConfigurationFileOperations::compare
     return compareWithSaved(m_list.comparedRows(), *saved);
 }
 
+std::optional<size_t> ConfigurationFileOperations::markDifferencesFromFile(const DeviceRow* device,
+                                                                          const std::string& path)
+{
+    const auto differences = compareWithFile(device, path);
+    if (!differences)
+        return std::nullopt;
+    m_list.markDifferences(*differences);
+    return differences->size();
+}
+
 }  // namespace quenda

@@ -51,6 +51,9 @@ public:
     // The rows shown whose value differs from the saved file; nullopt (after telling the user)
     // when no device is selected, the file cannot be read or is for another product or version.
     std::optional<std::vector<ValueDifference>> compareWithFile(const DeviceRow* device, const std::string& path);
+    // Compares and marks the differing rows in the list (see markDifferences()); the number
+    // of rows marked.
+    std::optional<size_t> markDifferencesFromFile(const DeviceRow* device, const std::string& path);
 
 private:
     bool hasDevice(const DeviceRow* device);
