@@ -235,8 +235,13 @@ TEST_F(ConfigurationViewInstallerTest, CompareMarksTheRowsWhoseValueDiffersFromT
     QTest::qWait(0);
     const QString picture = QString::fromStdString(m_dir.file("compare.png"));
     EXPECT_TRUE(m_view->grab().save(picture));
-    if (const QByteArray keep = qgetenv("QUENDA_KEEP_PICTURES"); !keep.isEmpty())
+    if (const QByteArray keep = qgetenv("QUENDA_KEEP_PICTURES"); !keep.isEmpty()) {
         QFile::copy(picture, QString::fromUtf8(keep) + "/configuration_compare.png");
+        auto* deviceMenu = qobject_cast<QMenu*>(compare->associatedObjects().value(0));
+        deviceMenu->popup({0, 0});
+        deviceMenu->grab().save(QString::fromUtf8(keep) + "/configuration_device_menu.png");
+        deviceMenu->close();
+    }
 
     // A value read (or set) again drops its mark; Clear drops them all.
     m_list.setValueByDisplayRow(baud, "38400  bps");
