@@ -198,6 +198,12 @@ TEST_F(FleetConfigurationCli, LoadIntoManyDevicesNamesEveryKindOfFailure)
     EXPECT_EQ(timedOut.status, 1);
     EXPECT_EQ(timedOut.out, "device\tresult\nquiet\ttime-out\n");
 
+    const ProgramResult unconfirmed = quenda({"load", file("one.CNF"), "two", "--user", "u", "--password", "p"});
+    EXPECT_EQ(unconfirmed.status, 1);
+    EXPECT_EQ(unconfirmed.out, "device\tresult\ntwo\tcancelled\n");
+    EXPECT_TRUE(unconfirmed.err.contains("quenda: no terminal: use --yes\n1/1 two cancelled\n"))
+        << unconfirmed.err.toStdString();
+
     const ProgramResult missing = quenda({"load", file("missing.cnf"), "two"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "[] File Open Error\n");
