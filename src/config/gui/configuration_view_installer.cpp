@@ -40,7 +40,7 @@ QMenu* buildConfigureMenu(CMainFrame& frame, QWidget* parent)
 
 // "Compare with saved configuration...": in the menu of Save and Load, right after Save, and
 // in the view's context menu with Load and Save. It is offered while a device's rows are shown.
-QAction* installCompareCommand(CMainFrame& frame, Console& console, ConfigurationListModel& list,
+void installCompareCommand(CMainFrame& frame, Console& console, ConfigurationListModel& list,
                                CFVConfiguration* view, std::shared_ptr<FileCommandSet> files)
 {
     auto* compare = new QAction(kCompareCommand, view);
@@ -73,7 +73,6 @@ QAction* installCompareCommand(CMainFrame& frame, Console& console, Configuratio
                          contextMenu->popup(view->viewport()->mapToGlobal(position));
                      });
     refreshState();
-    return compare;
 }
 
 void refillClassFilter(CMainFrame& frame, const QStringList& entries)
