@@ -1,5 +1,6 @@
 #include "cli/cli_command.h"
 #include "cli/diagnosis_commands.h"
+#include "cli/diff_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "cli/locate_command.h"
@@ -32,20 +33,33 @@ std::span<const CliCommand> cliCommands()
          "the device table: one line per device, columns 0 to 8 separated by tabs; --json: one JSON document; "
          "--csv: CSV with a header row (RFC 4180)",
          runListCommand},
-        {"get", "DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P]",
-         "read the device's configuration; one line per row: identifier, class, parameter, value", runGetCommand},
+        {"get", "DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P] [--json]",
+         "read the device's configuration; one line per row: identifier, class, parameter, value; --json: one JSON "
+         "array of objects with those fields",
+         runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",
          "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
         {"reboot", "DEVICE [--yes]", "reboot the device (--yes confirms)", runRebootCommand},
         {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
-        {"load", "DEVICE FILE [--yes] [--reboot]",
-         "load a .CNF file of the same product and firmware and write its values to the device", runLoadCommand},
+        {"load", "DEVICE FILE [--yes] [--reboot]  |  load FILE.CNF DEVICE... [--yes] [--reboot]",
+         "load a .CNF file of the same product and firmware and write its values to the device; when the first "
+         "argument ends in \".CNF\" (any letter case) the file goes to each DEVICE in turn, each keeping its own "
+         "device name and IP address, progress \"n/N DEVICE RESULT\" on stderr, then a device<TAB>result "
+         "summary (written, refused, time-out, not matching, not found, cancelled, failed); exit 1 when any "
+         "device was not written",
+         runLoadCommand},
+        {"diff", "DEVICE (DEVICE2 | FILE.CNF) [--user U] [--password-file FILE | --password P] [--json]",
+         "compare the configurations of two devices of the same product and firmware, or of a device and a .CNF "
+         "file: one line per differing row, identifier, parameter, left value, right value (settable rows "
+         "except the device name and IP address); exit 0 when compared",
+         runDiffCommand},
         {"settings", "[NAME=VALUE...]", "the nine settings, NAME<TAB>VALUE; NAME=VALUE changes them as Options' Set does", runSettingsCommand},
         {"memo", "DEVICE [--set TEXT]", "print the device's memo; --set stores TEXT (- reads standard input)", runMemoCommand},
         {"open", "web|telnet|ssh DEVICE [--dry-run]", "start the external tool; --dry-run prints program and arguments", runOpenCommand},
-        {"locate", "[--port P] [--for SECONDS]",
+        {"locate", "[--port P] [--for SECONDS] [--json]",
          "run the locating server (port of the settings, or P) for SECONDS or until Ctrl+C; then one line per "
-         "reporting device: its 14 columns separated by tabs; corrected addresses go to the device list",
+         "reporting device: its 14 columns separated by tabs (--json: one JSON array of objects named by the "
+         "column captions); corrected addresses go to the device list",
          runLocateCommand},
         {"traps", "[--count N] [--for SECONDS]",
          "receive traps on the trap port; prints and logs each record; ends after N traps or SECONDS", runTrapsCommand},
@@ -53,9 +67,10 @@ std::span<const CliCommand> cliCommands()
          "print a daily trap log (default all devices, today UTC); --dates lists the days; --find the records "
          "with TEXT; --delete removes it",
          runTrapLogCommand},
-        {"monitor", "DEVICE [--cycles N] [--user U --password P]",
+        {"monitor", "DEVICE [--cycles N] [--user U --password P] [--json]",
          "the port list and N poll cycles of the device's serial ports (default 1, 0: until Ctrl+C, the table "
-         "after each); then the table: a header line and one line per port, tab-separated",
+         "after each); then the table: a header line and one line per port, tab-separated (--json, N above 0: "
+         "one JSON array of objects named by the column captions)",
          runMonitorCommand},
         {"diagnose", "DEVICE PORT [--equipment Device|LoopBack|None] [--data HEX] [--host-mode TEXT --tcp-port N]",
          "ping the device, connect to the port's TCP port and test the serial side; one line per stage; host "

@@ -12,6 +12,7 @@
 
 #include "app/console.h"
 #include "cli/cli_command.h"
+#include "cli/configuration_json.h"
 #include "cli/inventory_commands.h"
 #include "locator/locating_server.h"
 #include "locator/locating_settings.h"
@@ -21,6 +22,7 @@ namespace quenda {
 namespace {
 
 constexpr std::array<std::string_view, 2> kValueOptions{"--port", "--for"};
+constexpr std::array<std::string_view, 1> kFlags{"--json"};
 constexpr double kMaxSeconds = 7 * 24 * 3600;
 
 int g_interruptPipe[2] = {-1, -1};
@@ -87,7 +89,7 @@ uint16_t chosenPort(const CliArguments& parsed, const Console& console)
 
 int runLocateCommand(CliContext& context, std::span<const std::string> arguments)
 {
-    const CliArguments parsed(arguments, kValueOptions, {});
+    const CliArguments parsed(arguments, kValueOptions, kFlags);
     if (!parsed.positional().empty())
         throw CliUsageError{"locate takes no device"};
     std::optional<double> duration;
@@ -118,9 +120,13 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
     server.stop();
 
     const LocatingTableModel& table = server.table();
-    for (int row = 0; row < table.count(); ++row)
-        context.out << table.rowLine(row) << '\n';
-    context.out.flush();
+    if (parsed.has("--json")) {
+        writeJson(context.out, tableRowsJson(table));
+    } else {
+        for (int row = 0; row < table.count(); ++row)
+            context.out << table.rowLine(row) << '\n';
+        context.out.flush();
+    }
     return table.count() > 0 ? kExitDone : kExitFailed;
 }
 

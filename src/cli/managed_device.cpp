@@ -154,18 +154,24 @@ bool ManagedDevice::lastGetSucceeded() const
            device->field(ColStatus) == kStatusGetSuccess && !m_context.console.isBusy();
 }
 
-void ManagedDevice::printConfiguration()
+std::vector<ConfigurationLine> ManagedDevice::configurationLines()
 {
     ConfigurationListModel& list = m_session.configurationList();
-    const ParameterModel& parameters = m_session.parameters();
-    for (int row = 0; row < list.displayRowCount(); ++row) {
-        const QModelIndex classIndex = list.index(row, ConfigurationListModel::ColClass);
-        const int modelRow = list.modelRowForDisplayRow(row);
-        const std::string identifier = list.isDetailRow(row) ? std::string() : parameters.record(modelRow).identifier;
-        m_context.out << identifier << '\t' << list.data(classIndex).toString().toStdString() << '\t'
-                      << list.data(list.index(row, ConfigurationListModel::ColParameter)).toString().toStdString()
-                      << '\t' << list.value(row).toStdString() << '\n';
-    }
+    std::vector<ConfigurationLine> lines;
+    lines.reserve(static_cast<size_t>(list.displayRowCount()));
+    for (int row = 0; row < list.displayRowCount(); ++row)
+        lines.push_back({list.isDetailRow(row) ? std::string() : list.identifier(row),
+                         list.data(list.index(row, ConfigurationListModel::ColClass)).toString().toStdString(),
+                         list.data(list.index(row, ConfigurationListModel::ColParameter)).toString().toStdString(),
+                         list.value(row).toStdString()});
+    return lines;
+}
+
+void ManagedDevice::printConfiguration()
+{
+    for (const ConfigurationLine& line : configurationLines())
+        m_context.out << line.identifier << '\t' << line.className << '\t' << line.parameter << '\t' << line.value
+                      << '\n';
 }
 
 }  // namespace quenda

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/management_session.h"
 
@@ -10,6 +11,15 @@ namespace quenda {
 
 struct CliContext;
 class DeviceTable;
+
+// One configuration line of get: the shown row's identifier (empty for the "Detail
+// Configuration" row), class, parameter and value.
+struct ConfigurationLine {
+    std::string identifier;
+    std::string className;
+    std::string parameter;
+    std::string value;
+};
 
 // The row of DEVICE in the table (a MAC address in any letter case, an IP address or a device
 // name), or -1.
@@ -38,6 +48,8 @@ public:
     // The full get of a supported device: true when the device answered it with values.
     bool readConfiguration();
     bool lastGetSucceeded() const;
+    // The configuration lines of the rows shown, in list order.
+    std::vector<ConfigurationLine> configurationLines();
     // Tab-separated configuration lines of the rows shown: identifier, class, parameter, value.
     void printConfiguration();
 

@@ -7,11 +7,14 @@
 #include "app/console.h"
 #include "cli/assignment.h"
 #include "cli/cli_command.h"
+#include "cli/configuration_json.h"
+#include "cli/fleet_load_command.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "config/configuration_file_operations.h"
 #include "config/configuration_file.h"
 #include "config/port_rows.h"
+#include "common/atomic_file.h"
 
 #include <filesystem>
 
@@ -72,13 +75,6 @@ bool anyRowModified(ConfigurationListModel& list)
     return false;
 }
 
-// FILE relative to where the program was started; ".CNF" added when the name has no ".".
-std::string configurationFilePath(const CliContext& context, const std::string& file)
-{
-    const std::filesystem::path path(withConfigurationExtension(file));
-    return path.is_absolute() ? path.string() : (std::filesystem::path(context.invocationDirectory) / path).string();
-}
-
 // The class filter entry named by its index or by its text as the class filter shows it.
 int classEntryOf(const ParameterModel& parameters, const std::string& option)
 {
@@ -115,10 +111,17 @@ std::pair<std::string, std::string> deviceAndFile(const CliArguments& arguments,
 
 }  // namespace
 
+std::string configurationFilePath(const CliContext& context, const std::string& file)
+{
+    const std::filesystem::path path(withConfigurationExtension(file));
+    return path.is_absolute() ? path.string() : (std::filesystem::path(context.invocationDirectory) / path).string();
+}
+
 int runGetCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
     constexpr std::array<std::string_view, 2> kValueOptions{"--class", "--port"};
-    const CliArguments arguments(rawArguments, kValueOptions, {});
+    constexpr std::array<std::string_view, 1> kFlags{"--json"};
+    const CliArguments arguments(rawArguments, kValueOptions, kFlags);
     const std::string& deviceName = deviceArgument(arguments);
     if (arguments.positional().size() > 1)
         throw CliUsageError{"get takes one DEVICE"};
@@ -153,33 +156,90 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
                 return kExitFailed;
         }
     }
-    device.printConfiguration();
+    if (arguments.has("--json"))
+        writeJson(context.out, configurationRowsJson(device.configurationLines()));
+    else
+        device.printConfiguration();
     return kExitDone;
 }
 
 namespace {
 
-// Writes the rows marked in the list (and reboots when the question is answered so); the
-// configuration lines are printed after the set as the list then shows them.
-int writeMarkedRows(CliContext& context, ManagedDevice& device)
+DeviceWriteResult resultOf(std::optional<OperationOutcome> outcome)
+{
+    switch (outcome.value_or(OperationOutcome::NotSent)) {
+    case OperationOutcome::Answered: return DeviceWriteResult::Written;
+    case OperationOutcome::Refused: return DeviceWriteResult::Refused;
+    case OperationOutcome::TimedOut: return DeviceWriteResult::TimedOut;
+    case OperationOutcome::Cancelled:
+    case OperationOutcome::NotSent: return DeviceWriteResult::Failed;
+    }
+    return DeviceWriteResult::Failed;
+}
+
+// Writes the rows marked in the list and reboots when the question is answered so.
+DeviceWriteResult writeMarkedRows(CliContext& context, ManagedDevice& device)
 {
     ManagementSession& session = device.session();
     const bool sent = device.run(Operation::Set);
-    const bool written = sent && device.outcomeOf(Operation::Set) == OperationOutcome::Answered &&
-                         !session.engine().setUnanswered() && !anyRowModified(session.configurationList());
-    device.printConfiguration();
-    if (!written)
-        return kExitFailed;
+    const auto set = device.outcomeOf(Operation::Set);
+    if (!sent)
+        return set == OperationOutcome::NotSent ? DeviceWriteResult::Cancelled : DeviceWriteResult::TimedOut;
+    if (set != OperationOutcome::Answered)
+        return resultOf(set);
+    if (session.engine().setUnanswered())
+        return DeviceWriteResult::TimedOut;
+    if (anyRowModified(session.configurationList()))
+        return DeviceWriteResult::Failed;
     const auto reboot = device.outcomeOf(Operation::Reboot);
-    if (reboot == OperationOutcome::Refused) {
+    if (reboot == OperationOutcome::Refused)
         context.err << "quenda: the device refused the reboot request with the credentials it was sent; "
                        "the device was not rebooted\n";
-        return kExitFailed;
-    }
-    return reboot && reboot != OperationOutcome::Answered ? kExitFailed : kExitDone;
+    return reboot ? resultOf(reboot) : DeviceWriteResult::Written;
+}
+
+int exitStatusOf(DeviceWriteResult result)
+{
+    return result == DeviceWriteResult::Written ? kExitDone : kExitFailed;
 }
 
 }  // namespace
+
+std::string_view deviceWriteResultText(DeviceWriteResult result)
+{
+    switch (result) {
+    case DeviceWriteResult::Written: return "written";
+    case DeviceWriteResult::Refused: return "refused";
+    case DeviceWriteResult::TimedOut: return "time-out";
+    case DeviceWriteResult::NotMatching: return "not matching";
+    case DeviceWriteResult::NotFound: return "not found";
+    case DeviceWriteResult::Cancelled: return "cancelled";
+    case DeviceWriteResult::Failed: return "failed";
+    }
+    return "failed";
+}
+
+DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& device, const std::string& deviceName,
+                                        const std::string& savedText, LoadScope scope, bool printRows)
+{
+    if (!device.select(deviceName))
+        return findDeviceInTable(context.console.devices(), deviceName) < 0 ? DeviceWriteResult::NotFound
+                                                                            : DeviceWriteResult::Refused;
+    ManagementSession& session = device.session();
+    // Marks left by a device before this one are not this device's changes.
+    session.configurationList().clearAllModifiedMarks();
+    if (!device.readConfiguration()) {
+        const auto get = device.outcomeOf(Operation::Get);
+        return get == OperationOutcome::Answered ? DeviceWriteResult::Failed : resultOf(get);
+    }
+    ConfigurationFileOperations files(session.configurationList(), context.prompter);
+    if (!files.applySavedText(context.console.selectedDevice(), savedText, scope))
+        return DeviceWriteResult::NotMatching;
+    const DeviceWriteResult result = writeMarkedRows(context, device);
+    if (printRows)
+        device.printConfiguration();
+    return result;
+}
 
 int runSetCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
@@ -198,7 +258,9 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
             return kExitFailed;
         }
     }
-    return writeMarkedRows(context, device);
+    const DeviceWriteResult result = writeMarkedRows(context, device);
+    device.printConfiguration();
+    return exitStatusOf(result);
 }
 
 int runSaveCommand(CliContext& context, std::span<const std::string> rawArguments)
@@ -218,15 +280,16 @@ int runSaveCommand(CliContext& context, std::span<const std::string> rawArgument
 int runLoadCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
     const CliArguments arguments(rawArguments, {}, {});
+    if (!arguments.positional().empty() && namesConfigurationFile(arguments.positional().front()))
+        return runFleetLoad(context, arguments.positional());
     const auto [deviceName, file] = deviceAndFile(arguments, "load");
+    const auto text = readWholeFile(configurationFilePath(context, file));
+    if (!text) {
+        context.prompter.showMessage("", std::string(ConfigurationFileOperations::kFileOpenError), MessageIcon::None);
+        return kExitFailed;
+    }
     ManagedDevice device(context);
-    if (!device.select(deviceName) || !device.readConfiguration())
-        return kExitFailed;
-    ManagementSession& session = device.session();
-    ConfigurationFileOperations files(session.configurationList(), context.prompter);
-    if (!files.loadConfiguration(context.console.selectedDevice(), configurationFilePath(context, file)))
-        return kExitFailed;
-    return writeMarkedRows(context, device);
+    return exitStatusOf(loadConfigurationInto(context, device, deviceName, *text, LoadScope::WholeFile, true));
 }
 
 int runRebootCommand(CliContext& context, std::span<const std::string> rawArguments)

@@ -8,6 +8,7 @@
 
 #include "app/console.h"
 #include "cli/cli_command.h"
+#include "cli/configuration_json.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "monitor/monitor_starter.h"
@@ -109,10 +110,15 @@ void printTable(CliContext& context, const MonitorTableModel& table)
 int runMonitorCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
     static constexpr std::string_view kValueOptions[] = {"--cycles"};
-    const CliArguments arguments(rawArguments, kValueOptions, {});
+    static constexpr std::string_view kFlags[] = {"--json"};
+    const CliArguments arguments(rawArguments, kValueOptions, kFlags);
     if (arguments.positional().size() != 1)
         throw CliUsageError{"monitor takes one DEVICE"};
     const int cycles = cyclesArgument(arguments.value("--cycles"));
+    const bool json = arguments.has("--json");
+    // One document holds one table: polling without end would print many.
+    if (json && cycles == 0)
+        throw CliUsageError{"--json needs --cycles above 0"};
 
     ManagedDevice device(context);
     if (!device.select(arguments.positional()[0]))
@@ -126,7 +132,9 @@ int runMonitorCommand(CliContext& context, std::span<const std::string> rawArgum
             printTable(context, table);
     });
     starter.stop();
-    if (cycles > 0)
+    if (json)
+        writeJson(context.out, tableRowsJson(table));
+    else if (cycles > 0)
         printTable(context, table);
     return answered ? kExitDone : kExitFailed;
 }

@@ -23,6 +23,10 @@ public:
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
 
+    // --user and the password answer the next password prompt again (the first one of the
+    // next device, when a command works through several).
+    void offerGivenCredentialsAgain() { m_credentialsUsed = false; }
+
     // Writes a dialog status line (Probe, Quick Connect, password prompt message line).
     void statusLine(const std::string& text);
 

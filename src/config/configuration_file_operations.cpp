@@ -39,25 +39,47 @@ std::optional<std::string> ConfigurationFileOperations::savedText(const DeviceRo
     return writeSavedConfiguration(deviceIndex, device->field(ColProductId), device->field(ColFirmware), rows);
 }
 
-bool ConfigurationFileOperations::applySavedText(const DeviceRow* device, std::string_view text)
+bool ConfigurationFileOperations::checkSameModel(const DeviceRow& device, std::string_view productId,
+                                                 std::string_view version)
+{
+    if (productId == device.field(ColProductId) && version == device.field(ColFirmware))
+        return true;
+    showError(kMismatch);
+    return false;
+}
+
+std::optional<SavedConfiguration> ConfigurationFileOperations::savedConfigurationFor(const DeviceRow& device,
+                                                                                     std::string_view text)
+{
+    auto saved = readSavedConfiguration(text);
+    // A header that cannot be read names no product at all: refused like a wrong one.
+    if (!saved) {
+        showError(kMismatch);
+        return std::nullopt;
+    }
+    if (!checkSameModel(device, saved->productId, saved->version))
+        return std::nullopt;
+    return saved;
+}
+
+bool ConfigurationFileOperations::applySavedText(const DeviceRow* device, std::string_view text, LoadScope scope)
 {
     if (!hasDevice(device))
         return false;
-    const auto saved = readSavedConfiguration(text);
-    // A header that cannot be read names no product at all: refused like a wrong one.
-    if (!saved || saved->productId != device->field(ColProductId) || saved->version != device->field(ColFirmware)) {
-        showError(kMismatch);
+    const auto saved = savedConfigurationFor(*device, text);
+    if (!saved)
         return false;
-    }
     for (const SavedValue& value : saved->values)
-        applyValue(value);
+        applyValue(value, scope);
     return true;
 }
 
-void ConfigurationFileOperations::applyValue(const SavedValue& saved)
+void ConfigurationFileOperations::applyValue(const SavedValue& saved, LoadScope scope)
 {
     const int row = saved.row;
     if (row < 0 || row >= m_list.displayRowCount())
+        return;
+    if (scope == LoadScope::KeepUnitIdentity && m_list.isUnitIdentityRow(row))
         return;
     if (saved.none) {
         m_list.setValueByDisplayRow(row, QString());
@@ -86,14 +108,40 @@ bool ConfigurationFileOperations::saveConfiguration(const DeviceRow* device, int
     return true;
 }
 
-bool ConfigurationFileOperations::loadConfiguration(const DeviceRow* device, const std::string& path)
+bool ConfigurationFileOperations::loadConfiguration(const DeviceRow* device, const std::string& path, LoadScope scope)
 {
     const auto text = readWholeFile(path);
     if (!text) {
         m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
         return false;
     }
-    return applySavedText(device, *text);
+    return applySavedText(device, *text, scope);
+}
+
+std::optional<std::vector<ValueDifference>> ConfigurationFileOperations::compareWithFile(const DeviceRow* device,
+                                                                                          const std::string& path)
+{
+    if (!hasDevice(device))
+        return std::nullopt;
+    const auto text = readWholeFile(path);
+    if (!text) {
+        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        return std::nullopt;
+    }
+    const auto saved = savedConfigurationFor(*device, *text);
+    if (!saved)
+        return std::nullopt;
+    return compareWithSaved(m_list.comparedRows(), *saved);
+}
+
+std::optional<size_t> ConfigurationFileOperations::markDifferencesFromFile(const DeviceRow* device,
+                                                                          const std::string& path)
+{
+    const auto differences = compareWithFile(device, path);
+    if (!differences)
+        return std::nullopt;
+    m_list.markDifferences(*differences);
+    return differences->size();
 }
 
 }  // namespace quenda

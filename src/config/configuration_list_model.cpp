@@ -50,6 +50,9 @@ QVariant ConfigurationListModel::data(const QModelIndex& index, int role) const
     case AccessCodeRole: return static_cast<int>(accessCode(index.row()));
     case ModifiedRole: return isModified(index.row());
     case DetailRowRole: return row.modelRow < 0;
+    case ComparedValueRole: return row.comparedValue ? QVariant(*row.comparedValue) : QVariant();
+    case Qt::ToolTipRole:
+        return row.comparedValue ? QVariant(QStringLiteral("Saved value: %1").arg(*row.comparedValue)) : QVariant();
     default: return {};
     }
 }
@@ -179,7 +182,9 @@ void ConfigurationListModel::setValueByDisplayRow(int displayRow, const QString&
 {
     if (!isDisplayRow(displayRow))
         return;
-    m_rows[static_cast<size_t>(displayRow)].value = text;
+    DisplayRow& row = m_rows[static_cast<size_t>(displayRow)];
+    row.value = text;
+    row.comparedValue.reset();
     valuesChanged(displayRow, displayRow);
 }
 
@@ -188,6 +193,55 @@ void ConfigurationListModel::setValueByModelRow(int modelRow, const QString& tex
     if (modelRow < 0 || modelRow > kMaxModelRow)
         return;
     setValueByDisplayRow(modelRow - m_firstModelRow, text);
+}
+
+std::vector<ComparedRow> ConfigurationListModel::comparedRows() const
+{
+    std::vector<ComparedRow> rows;
+    rows.reserve(m_rows.size());
+    for (int displayRow = 0; displayRow < displayRowCount(); ++displayRow) {
+        const int modelRow = modelRowForDisplayRow(displayRow);
+        ComparedRow row;
+        row.value = value(displayRow).toStdString();
+        if (modelRow >= 0 && m_model.hasRow(modelRow)) {
+            const ParameterRecord& record = m_model.record(modelRow);
+            row.identifier = record.identifier;
+            row.parameter = record.label;
+            row.compared = isComparedParameter(record, m_model.accessCode(modelRow));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string ConfigurationListModel::identifier(int displayRow) const
+{
+    const int modelRow = modelRowForDisplayRow(displayRow);
+    if (modelRow < 0 || !m_model.hasRow(modelRow))
+        return {};
+    return m_model.record(modelRow).identifier;
+}
+
+bool ConfigurationListModel::isUnitIdentityRow(int displayRow) const
+{
+    const int modelRow = modelRowForDisplayRow(displayRow);
+    return modelRow >= 0 && m_model.hasRow(modelRow) && isUnitIdentity(m_model.record(modelRow));
+}
+
+void ConfigurationListModel::markDifferences(const std::vector<ValueDifference>& differences)
+{
+    for (DisplayRow& row : m_rows)
+        row.comparedValue.reset();
+    for (const ValueDifference& difference : differences)
+        if (isDisplayRow(difference.row))
+            m_rows[static_cast<size_t>(difference.row)].comparedValue = QString::fromStdString(difference.right);
+    if (!m_rows.empty())
+        valuesChanged(0, displayRowCount() - 1);
+}
+
+bool ConfigurationListModel::hasDifferenceMark(int displayRow) const
+{
+    return isDisplayRow(displayRow) && m_rows[static_cast<size_t>(displayRow)].comparedValue.has_value();
 }
 
 AccessCode ConfigurationListModel::accessCode(int displayRow) const

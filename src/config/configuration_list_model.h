@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "config/configuration_comparison.h"
 #include "config/configuration_list.h"
 #include "config/parameter_model.h"
 #include "config/port_rows.h"
@@ -30,6 +31,7 @@ public:
         AccessCodeRole,                   // int: 1 R/W, 2 R/O, 3 HIDDEN, 0 other
         ModifiedRole,                     // bool
         DetailRowRole,                    // bool
+        ComparedValueRole,                // QString: the compared value that differs; invalid when none
     };
 
     static constexpr int kRowsPerPort = quenda::kRowsPerPort;
@@ -88,6 +90,18 @@ public:
     void clearModifiedMarksBefore(int displayRow);
     void clearAllModifiedMarks();
 
+    // The shown rows as a comparison takes them (see isComparedParameter()).
+    std::vector<ComparedRow> comparedRows() const;
+    // The row's identifier; empty for the "Detail Configuration" row.
+    std::string identifier(int displayRow) const;
+    // The device's own name or IP address row, which a configuration does not carry to
+    // another unit.
+    bool isUnitIdentityRow(int displayRow) const;
+    // Marks the rows whose value differs from a compared configuration, with that value. A row's
+    // mark goes when its value is set (the next read) and all go when the rows are shown anew.
+    void markDifferences(const std::vector<ValueDifference>& differences);
+    bool hasDifferenceMark(int displayRow) const;
+
     // Every value is drawn red while the shown values are stale.
     bool isStale() const { return m_stale; }
     void setStale(bool stale);
@@ -105,6 +119,7 @@ private:
         QString classText;
         QString label;
         QString value;
+        std::optional<QString> comparedValue;
     };
 
     bool isDisplayRow(int displayRow) const { return displayRow >= 0 && displayRow < displayRowCount(); }

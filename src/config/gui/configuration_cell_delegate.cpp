@@ -17,6 +17,14 @@ ConfigurationCellDelegate::ConfigurationCellDelegate(QObject* parent)
 
 ConfigurationCellDelegate::CellColours ConfigurationCellDelegate::coloursFor(const QModelIndex& index)
 {
+    CellColours colours = textColoursFor(index);
+    if (index.data(ConfigurationListModel::ComparedValueRole).isValid())
+        colours.background = kDifferenceBackground;
+    return colours;
+}
+
+ConfigurationCellDelegate::CellColours ConfigurationCellDelegate::textColoursFor(const QModelIndex& index)
+{
     const auto* list = qobject_cast<const ConfigurationListModel*>(index.model());
     if (list && list->isStale())
         return {kStaleText, {}};

@@ -9,7 +9,8 @@ namespace quenda {
 
 // Colours of the configuration list's cells: every cell red while the values are stale,
 // otherwise the "Value" cell of a modified row red, the "Detail Configuration" row black on
-// lavender with its image, everything else black.
+// lavender with its image, everything else black; a row whose value differs from a compared
+// saved configuration on a pale yellow background.
 class ConfigurationCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ConfigurationCellDelegate)
@@ -19,6 +20,7 @@ public:
     static inline const QColor kModifiedText{255, 0, 0};
     static inline const QColor kDetailBackground{204, 204, 255};
     static inline const QColor kNormalText{0, 0, 0};
+    static inline const QColor kDifferenceBackground{255, 240, 170};
 
     explicit ConfigurationCellDelegate(QObject* parent = nullptr);
 
@@ -35,6 +37,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    // The colours before a compared value's mark.
+    static CellColours textColoursFor(const QModelIndex& index);
+
     QIcon m_detailRowImage;
 };
 

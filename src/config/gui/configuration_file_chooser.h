@@ -11,6 +11,7 @@ class ConfigurationFileChooser {
 public:
     static constexpr auto kSaveTitle = "Save";
     static constexpr auto kLoadTitle = "Load";
+    static constexpr auto kCompareTitle = "Compare with saved configuration";
     static constexpr auto kFilter = "Configuration File(.CNF) (*.cnf *.CNF)";
 
     virtual ~ConfigurationFileChooser() = default;
@@ -19,6 +20,8 @@ public:
     // name of the file to save.
     virtual std::optional<std::string> chooseFileToSave(const std::string& proposedName) = 0;
     virtual std::optional<std::string> chooseFileToLoad() = 0;
+    // The saved configuration the list is compared with; as for Load unless told otherwise.
+    virtual std::optional<std::string> chooseFileToCompare() { return chooseFileToLoad(); }
 };
 
 }  // namespace quenda

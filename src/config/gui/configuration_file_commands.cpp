@@ -58,4 +58,19 @@ bool ConfigurationFileCommands::load()
     return m_operations.loadConfiguration(m_devices.selectedDevice(), *path);
 }
 
+bool ConfigurationFileCommands::compare()
+{
+    const WorkingDirectoryRestorer restorer(m_directory);
+    const auto path = m_chooser.chooseFileToCompare();
+    if (!path)
+        return false;
+    const auto marked = m_operations.markDifferencesFromFile(m_devices.selectedDevice(), *path);
+    if (!marked)
+        return false;
+    // Marked rows speak for themselves; no mark at all needs saying.
+    if (*marked == 0)
+        m_prompter.showMessage(std::string(kCompareCaption), std::string(kNoDifference), MessageIcon::Information);
+    return true;
+}
+
 }  // namespace quenda

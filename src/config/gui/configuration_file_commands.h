@@ -12,12 +12,14 @@ class ConfigurationFileChooser;
 class ConfigurationFileOperations;
 class DeviceTable;
 
-// The window's Save and Load commands: choose the file, then save the list shown to it or
-// load it into the list. The process's current directory is the working directory again
+// The window's Save, Load and Compare commands: choose the file, then save the list shown to
+// it, load it into the list, or mark the rows whose value differs from it. The process's current directory is the working directory again
 // afterwards, whatever the dialog did to it.
 class ConfigurationFileCommands final {
 public:
     static constexpr std::string_view kNoSelectedData = "No Selected Data!!";
+    static constexpr std::string_view kCompareCaption = "Compare";
+    static constexpr std::string_view kNoDifference = "No value differs from the saved configuration.";
 
     ConfigurationFileCommands(ConfigurationFileOperations& operations, ConfigurationFileChooser& chooser,
                               const DeviceTable& devices, Prompter& prompter, WorkingDirectory directory);
@@ -25,6 +27,8 @@ public:
     // true when a file was written or applied.
     bool save();
     bool load();
+    // true when the list was compared with a file (whether or not anything differs).
+    bool compare();
 
 private:
     ConfigurationFileOperations& m_operations;

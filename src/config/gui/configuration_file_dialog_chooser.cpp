@@ -26,4 +26,9 @@ std::optional<std::string> ConfigurationFileDialogChooser::chooseFileToLoad()
     return chosenPath(QFileDialog::getOpenFileName(m_parent, kLoadTitle, QString(), kFilter));
 }
 
+std::optional<std::string> ConfigurationFileDialogChooser::chooseFileToCompare()
+{
+    return chosenPath(QFileDialog::getOpenFileName(m_parent, kCompareTitle, QString(), kFilter));
+}
+
 }  // namespace quenda

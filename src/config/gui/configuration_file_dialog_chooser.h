@@ -14,6 +14,7 @@ public:
 
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     std::optional<std::string> chooseFileToLoad() override;
+    std::optional<std::string> chooseFileToCompare() override;
 
 private:
     QPointer<QWidget> m_parent;

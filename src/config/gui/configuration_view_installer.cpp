@@ -38,6 +38,43 @@ QMenu* buildConfigureMenu(CMainFrame& frame, QWidget* parent)
     return menu;
 }
 
+// "Compare with saved configuration...": in the menu of Save and Load, right after Save, and
+// in the view's context menu with Load and Save. It is offered while a device's rows are shown.
+void installCompareCommand(CMainFrame& frame, Console& console, ConfigurationListModel& list,
+                               CFVConfiguration* view, std::shared_ptr<FileCommandSet> files)
+{
+    auto* compare = new QAction(kCompareCommand, view);
+    compare->setStatusTip("Mark the rows whose value differs from a saved configuration");
+    const auto refreshState = [compare, &console, &list] {
+        compare->setEnabled(console.selectedDevice() && list.displayRowCount() > 0);
+    };
+    QObject::connect(compare, &QAction::triggered, view, [files] { files->commands.compare(); });
+    QObject::connect(&list, &QAbstractItemModel::modelReset, compare, refreshState);
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, compare, refreshState);
+
+    QAction* save = frame.action(CommandId::Save);
+    for (QObject* holder : save->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder)) {
+            const QList<QAction*> actions = menu->actions();
+            const qsizetype next = actions.indexOf(save) + 1;
+            menu->insertAction(next < actions.size() ? actions[next] : nullptr, compare);
+            QObject::connect(menu, &QMenu::aboutToShow, compare, refreshState);
+        }
+
+    auto* contextMenu = new QMenu(view);
+    contextMenu->addAction(frame.action(CommandId::Load));
+    contextMenu->addAction(save);
+    contextMenu->addAction(compare);
+    QObject::connect(contextMenu, &QMenu::aboutToShow, &frame, &CMainFrame::refreshCommandStates);
+    QObject::connect(contextMenu, &QMenu::aboutToShow, compare, refreshState);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, contextMenu,
+                     [view, contextMenu](const QPoint& position) {
+                         contextMenu->popup(view->viewport()->mapToGlobal(position));
+                     });
+    refreshState();
+}
+
 void refillClassFilter(CMainFrame& frame, const QStringList& entries)
 {
     QComboBox* classes = frame.classFilter();
@@ -101,6 +138,7 @@ CFVConfiguration* installConfigurationView(CMainFrame& frame, Console& console, 
     if (!chooser)
         chooser = std::make_shared<ConfigurationFileDialogChooser>(&frame);
     auto files = std::make_shared<FileCommandSet>(list, console, std::move(chooser));
+    installCompareCommand(frame, console, list, view, files);
     QObject::connect(&frame, &CMainFrame::commandTriggered, view, [files, &list, &console](CommandId id) {
         if (id == CommandId::Save)
             files->commands.save();

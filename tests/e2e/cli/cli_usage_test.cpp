@@ -45,13 +45,18 @@ TEST(CliUsage, EachCommandHasItsOwnHelp)
         {{"sweep", "--help"}, "usage: quenda [--dir DIR] sweep RANGE [--add] [--json]\n\nprobe every address of"},
         {{"list", "--help"}, "usage: quenda [--dir DIR] list [--json | --csv]\n\nthe device table:"},
         {{"get", "00:90:e8:00:00:01", "--help"},
-         "usage: quenda [--dir DIR] get DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P]\n\nread the device's"},
+         "usage: quenda [--dir DIR] get DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P] "
+         "[--json]\n\nread the device's"},
         {{"set", "--help"}, "usage: quenda [--dir DIR] set DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] "
                             "[--reboot]\n\nchange parameters"},
         {{"reboot", "--help"}, "usage: quenda [--dir DIR] reboot DEVICE [--yes]\n\nreboot the device"},
         {{"save", "--help"}, "usage: quenda [--dir DIR] save DEVICE FILE\n\nsave the device's configuration"},
         {{"--dir", "/nonexistent-folder", "load", "--help"},
-         "usage: quenda [--dir DIR] load DEVICE FILE [--yes] [--reboot]\n\nload a .CNF file"},
+         "usage: quenda [--dir DIR] load DEVICE FILE [--yes] [--reboot]  |  load FILE.CNF DEVICE... [--yes] "
+         "[--reboot]\n\nload a .CNF file"},
+        {{"diff", "--help"},
+         "usage: quenda [--dir DIR] diff DEVICE (DEVICE2 | FILE.CNF) [--user U] [--password-file FILE | --password P] "
+         "[--json]\n\ncompare the configurations of two devices"},
     };
     for (const Case& c : cases) {
         const ProgramResult run = runProgram("quenda", c.arguments);

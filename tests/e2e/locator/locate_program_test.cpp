@@ -1,6 +1,9 @@
 // quenda locate against the virtual fleet's location reports, inside a network namespace.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -128,6 +131,32 @@ TEST_F(LocateProgram, ADeviceThatMovedIsCorrectedInTheDeviceList)
     EXPECT_TRUE(out.contains("North Gate\tOstrin\tSN000504\t00:90:e8:00:05:04\t127.0.9.4\t4001\t")) << out.toStdString();
     EXPECT_EQ(m_dir.read("Registration.txt"), "kiln 127.0.5.3 00:90:e8:00:05:03 93 1.3 2 probe STATUS_EMPTY_ID\n"
                                               "North_Gate 127.0.9.4 00:90:e8:00:05:04 50 1.4 2 Quick STATUS_EMPTY_ID\n");
+    EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
+}
+
+// --json: one object per reporting device, named by the column captions.
+TEST_F(LocateProgram, JsonNamesEveryColumnByItsCaption)
+{
+    startFleet();
+    const auto run = quenda(m_dir, {"locate", "--port", "47400", "--for", "3", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8(), &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    ASSERT_EQ(devices.size(), 4) << run.out.toStdString();
+    const QJsonObject kiln = devices[2].toObject();
+    EXPECT_EQ(kiln.size(), 14);
+    EXPECT_EQ(kiln.value("Device Name").toString(), "kiln");
+    EXPECT_EQ(kiln.value("Model Name").toString(), "Verrin");
+    EXPECT_EQ(kiln.value("Serial Number").toString(), "SN000503");
+    EXPECT_EQ(kiln.value("Mac Address").toString(), "00:90:e8:00:05:03");
+    EXPECT_EQ(kiln.value("IP Address").toString(), "127.0.5.3");
+    EXPECT_EQ(kiln.value("Port 1").toString(), "4001");
+    EXPECT_EQ(kiln.value("Port 8").toString(), "4008");
+    EXPECT_TRUE(kTimeColumn.match("\t" + kiln.value("Modified Time").toString()).hasMatch());
+    const QJsonObject anonymous = devices[1].toObject();
+    EXPECT_EQ(anonymous.value("Device Name").toString(), "");
+    EXPECT_EQ(anonymous.value("Port 2").toString(), "");
     EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
 }
 

@@ -3,6 +3,10 @@
 // and bad usage. The fleet fails the test on any malformed request.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QProcess>
 
 #include <filesystem>
@@ -140,6 +144,36 @@ TEST_F(MonitorCli, PollsUntilStopped)
     EXPECT_EQ(monitor.state(), QProcess::Running);
     monitor.terminate();
     EXPECT_TRUE(monitor.waitForFinished(5000));
+}
+
+// --json prints the same table as one document: an object per port, named by the column captions.
+TEST_F(MonitorCli, JsonHoldsTheTableOfTheTextOutput)
+{
+    const ProgramResult text = quenda({"monitor", "--user", "admin", "--password", "pw", "bench"});
+    ASSERT_EQ(text.status, 0) << text.err.toStdString();
+    const ProgramResult json = quenda({"monitor", "--user", "admin", "--password", "pw", "bench", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    const QJsonArray ports = document.array();
+    const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList captions = lines[0].split('\t');
+    ASSERT_EQ(ports.size(), lines.size() - 1);
+    for (qsizetype row = 0; row < ports.size(); ++row) {
+        const QStringList cells = lines[row + 1].split('\t');
+        const QJsonObject port = ports[row].toObject();
+        EXPECT_EQ(port.size(), captions.size());
+        for (qsizetype column = 0; column < captions.size(); ++column)
+            EXPECT_EQ(port.value(captions[column]).toString(), cells[column]) << captions[column].toStdString();
+    }
+    EXPECT_EQ(ports[3].toObject().value("Status").toString(), "Closed");
+    EXPECT_EQ(ports[0].toObject().value("TCP Port").toString(), "4001");
+
+    const ProgramResult endless = quenda({"monitor", "bench", "--json", "--cycles", "0"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_TRUE(endless.err.contains("--json needs --cycles above 0")) << endless.err.toStdString();
+    EXPECT_EQ(endless.out, "");
 }
 
 }  // namespace

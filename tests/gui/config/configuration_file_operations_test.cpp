@@ -141,5 +141,49 @@ TEST_F(ConfigurationFileOperationsTest, FilesThatCannotBeOpenedAreReported)
     expectOnlyMessage("", "File Open Error");
 }
 
+TEST_F(ConfigurationFileOperationsTest, OneFileForManyDevicesKeepsEachDevicesOwnName)
+{
+    const DeviceRow device = this->device();
+    ASSERT_TRUE(m_operations.saveConfiguration(&device, 3, m_dir.file("dev.CNF")));
+    m_list.setValueByDisplayRow(DeviceName, "unit 7");
+    m_list.setValueByDisplayRow(BaudRate, "19200  bps");
+    ASSERT_TRUE(m_operations.loadConfiguration(&device, m_dir.file("dev.CNF"), LoadScope::KeepUnitIdentity));
+    EXPECT_EQ(value(DeviceName), "unit 7");
+    EXPECT_FALSE(m_list.isModified(DeviceName));
+    EXPECT_EQ(value(BaudRate), "9600  bps");
+    EXPECT_TRUE(m_list.isModified(BaudRate));
+}
+
+TEST_F(ConfigurationFileOperationsTest, ComparingWithAFileMarksTheSettableRowsThatDiffer)
+{
+    const DeviceRow device = this->device();
+    ASSERT_TRUE(m_operations.saveConfiguration(&device, 3, m_dir.file("dev.CNF")));
+    m_list.setValueByDisplayRow(DeviceName, "other");
+    m_list.setValueByDisplayRow(BaudRate, "19200  bps");
+    m_list.setValueByDisplayRow(Link, "Fixed");
+    m_list.setValueByDisplayRow(Timeout, "");
+
+    const auto marked = m_operations.markDifferencesFromFile(&device, m_dir.file("dev.CNF"));
+    ASSERT_EQ(marked, 2u);
+    EXPECT_TRUE(m_prompter.entries().empty());
+    // The name is the unit's own; Link is read-only: neither is compared.
+    const std::vector<bool> expected{false, true, false, false, false, true, false, false};
+    for (int row = 0; row < RowCount; ++row)
+        EXPECT_EQ(m_list.hasDifferenceMark(row), expected[static_cast<size_t>(row)]) << "row " << row;
+    EXPECT_EQ(m_list.index(Timeout, ConfigurationListModel::ColValue).data(Qt::ToolTipRole).toString(),
+              "Saved value: 30  sec");
+    EXPECT_FALSE(m_list.isModified(BaudRate)) << "comparing changes nothing that Set would send";
+
+    DeviceRow wrong = this->device();
+    wrong.setField(ColFirmware, "2.2");
+    EXPECT_EQ(m_operations.markDifferencesFromFile(&wrong, m_dir.file("dev.CNF")), std::nullopt);
+    expectOnlyMessage("Error", "Saved file not match. Wrong product id & version.");
+    EXPECT_EQ(m_operations.markDifferencesFromFile(&device, m_dir.file("missing.CNF")), std::nullopt);
+    expectOnlyMessage("", "File Open Error");
+    EXPECT_EQ(m_operations.markDifferencesFromFile(nullptr, m_dir.file("dev.CNF")), std::nullopt);
+    expectOnlyMessage("Error", "No Selected Device !!");
+    EXPECT_TRUE(m_list.hasDifferenceMark(BaudRate)) << "a refused comparison leaves the marks as they were";
+}
+
 }  // namespace
 }  // namespace quenda

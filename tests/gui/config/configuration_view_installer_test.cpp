@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "app/gui/main_window.h"
 #include "config/configuration_list_model.h"
 #include "config/gui/configuration_file_chooser.h"
+#include "config/gui/configuration_cell_delegate.h"
 #include "config/gui/configuration_view.h"
 #include "config/gui/configuration_view_installer.h"
 #include "config/request_builder.h"
@@ -72,6 +74,24 @@ protected:
         emit filter->activated(index);
     }
     std::vector<std::string> takeLog() { return std::exchange(m_log, {}); }
+    int rowOf(const std::string& identifier) const
+    {
+        for (int row = 0; row < m_list.displayRowCount(); ++row)
+            if (m_list.identifier(row) == identifier)
+                return row;
+        return -1;
+    }
+    // The command as the menu of Save and Load offers it.
+    QAction* compareInDeviceMenu() const
+    {
+        for (QObject* holder : m_window->action(CommandId::Save)->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder)) {
+                const QList<QAction*> actions = menu->actions();
+                const qsizetype next = actions.indexOf(m_window->action(CommandId::Save)) + 1;
+                return next < actions.size() ? actions[next] : nullptr;
+            }
+        return nullptr;
+    }
 
     std::filesystem::path m_startDirectory = std::filesystem::current_path();
     test::TempDir m_dir;
@@ -173,6 +193,101 @@ TEST_F(ConfigurationViewInstallerTest, DetailConfigurationRowOpensTheWindowsConf
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(m_list.index(last, 1)).center());
     EXPECT_TRUE(m_view->configureMenu()->isVisible());
     m_view->configureMenu()->close();
+}
+
+TEST_F(ConfigurationViewInstallerTest, CompareMarksTheRowsWhoseValueDiffersFromTheSavedFile)
+{
+    QAction* compare = compareInDeviceMenu();
+    ASSERT_NE(compare, nullptr) << "the command follows Save in its menu";
+    EXPECT_EQ(compare->text(), "Compare with saved configuration...");
+    selectDevice(qx400());
+    loadQx400();
+    const int name = rowOf("1.1.3");
+    const int baud = rowOf("5.1.2");
+    const int alias = rowOf("5.2.1");
+    ASSERT_GE(std::min({name, baud, alias}), 0);
+    m_list.setValueByDisplayRow(name, "rack one");
+    m_list.setValueByDisplayRow(baud, "9600  bps");
+    m_list.setValueByDisplayRow(alias, "Port 2");
+    emit m_window->commandTriggered(CommandId::Save);
+
+    compare->trigger();
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].caption, "Compare");
+    EXPECT_EQ(m_prompter.entries()[0].text, "No value differs from the saved configuration.");
+    m_prompter.clear();
+
+    m_list.setValueByDisplayRow(name, "rack two");
+    m_list.setValueByDisplayRow(baud, "38400  bps");
+    m_list.setValueByDisplayRow(alias, "Console");
+    compare->trigger();
+    EXPECT_TRUE(m_prompter.entries().empty());
+    EXPECT_FALSE(m_list.hasDifferenceMark(name)) << "the device's own name is not carried from unit to unit";
+    for (const int row : {baud, alias})
+        EXPECT_TRUE(m_list.hasDifferenceMark(row)) << m_list.identifier(row);
+    const QModelIndex baudValue = m_list.index(baud, ConfigurationListModel::ColValue);
+    EXPECT_EQ(baudValue.data(Qt::ToolTipRole).toString(), "Saved value: 9600  bps");
+    EXPECT_EQ(ConfigurationCellDelegate::coloursFor(baudValue).background, QColor(255, 240, 170));
+    EXPECT_EQ(ConfigurationCellDelegate::coloursFor(m_list.index(name, 1)).background, QColor());
+
+    m_view->resize(520, 420);
+    m_view->scrollTo(m_list.index(baud, 0), QAbstractItemView::PositionAtTop);
+    QTest::qWait(0);
+    const QString picture = QString::fromStdString(m_dir.file("compare.png"));
+    EXPECT_TRUE(m_view->grab().save(picture));
+    if (const QByteArray keep = qgetenv("QUENDA_KEEP_PICTURES"); !keep.isEmpty()) {
+        QFile::copy(picture, QString::fromUtf8(keep) + "/configuration_compare.png");
+        auto* deviceMenu = qobject_cast<QMenu*>(compare->associatedObjects().value(0));
+        deviceMenu->popup({0, 0});
+        deviceMenu->grab().save(QString::fromUtf8(keep) + "/configuration_device_menu.png");
+        deviceMenu->close();
+    }
+
+    // A value read (or set) again drops its mark; Clear drops them all.
+    m_list.setValueByDisplayRow(baud, "38400  bps");
+    EXPECT_FALSE(m_list.hasDifferenceMark(baud));
+    EXPECT_TRUE(m_list.hasDifferenceMark(alias));
+    emit m_window->commandTriggered(CommandId::Clear);
+    EXPECT_FALSE(m_list.hasDifferenceMark(alias));
+}
+
+TEST_F(ConfigurationViewInstallerTest, CompareRefusesAFileOfAnotherModelAndMarksNothing)
+{
+    selectDevice(qx400("02"));
+    m_dir.write("saved.CNF", "0 \t 01 \t 2.1 \n[0]\t other\n");
+    loadQx400();
+    QAction* compare = compareInDeviceMenu();
+    ASSERT_NE(compare, nullptr);
+    compare->trigger();
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].caption, "Error");
+    EXPECT_EQ(m_prompter.entries()[0].text, "Saved file not match. Wrong product id & version.");
+    for (int row = 0; row < m_list.displayRowCount(); ++row)
+        EXPECT_FALSE(m_list.hasDifferenceMark(row));
+}
+
+TEST_F(ConfigurationViewInstallerTest, ContextMenuOffersLoadSaveAndCompare)
+{
+    QAction* compare = compareInDeviceMenu();
+    ASSERT_NE(compare, nullptr);
+    emit m_view->customContextMenuRequested(QPoint(10, 10));
+    QMenu* shown = nullptr;
+    for (QMenu* menu : m_view->findChildren<QMenu*>())
+        if (menu->isVisible())
+            shown = menu;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->actions(), (QList<QAction*>{m_window->action(CommandId::Load), m_window->action(CommandId::Save),
+                                                 compare}));
+    EXPECT_FALSE(compare->isEnabled()) << "nothing to compare without a device's rows";
+    shown->close();
+
+    selectDevice(qx400());
+    loadQx400();
+    emit m_view->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_TRUE(compare->isEnabled());
+    if (const QByteArray keep = qgetenv("QUENDA_KEEP_PICTURES"); !keep.isEmpty())
+        shown->grab().save(QString::fromUtf8(keep) + "/configuration_context_menu.png");
+    shown->close();
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "cli/fleet_load_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+#include "cli/cli_command.h"
+#include "cli/managed_device.h"
+#include "cli/management_commands.h"
+#include "cli/stderr_prompter.h"
+#include "common/atomic_file.h"
+
+namespace quenda {
+
+bool namesConfigurationFile(const std::string& argument)
+{
+    constexpr std::string_view kExtension = ".cnf";
+    if (argument.size() < kExtension.size())
+        return false;
+    return std::equal(kExtension.begin(), kExtension.end(), argument.end() - static_cast<long>(kExtension.size()),
+                      [](char expected, char given) {
+                          return expected == std::tolower(static_cast<unsigned char>(given));
+                      });
+}
+
+int runFleetLoad(CliContext& context, const std::vector<std::string>& positional)
+{
+    if (positional.size() < 2)
+        throw CliUsageError{"load FILE.CNF needs at least one DEVICE"};
+    const auto text = readWholeFile(configurationFilePath(context, positional.front()));
+    if (!text) {
+        context.prompter.showMessage("", std::string(ConfigurationFileOperations::kFileOpenError), MessageIcon::None);
+        return kExitFailed;
+    }
+    const std::vector<std::string> devices(positional.begin() + 1, positional.end());
+    std::vector<std::pair<std::string, DeviceWriteResult>> results;
+    ManagedDevice device(context);
+    for (const std::string& name : devices) {
+        // --user and the password answer the first prompt of every device.
+        context.prompter.offerGivenCredentialsAgain();
+        const DeviceWriteResult result =
+            loadConfigurationInto(context, device, name, *text, LoadScope::KeepUnitIdentity, false);
+        results.emplace_back(name, result);
+        context.err << results.size() << '/' << devices.size() << ' ' << name << ' ' << deviceWriteResultText(result)
+                    << '\n';
+        context.err.flush();
+    }
+    context.out << "device\tresult\n";
+    for (const auto& [name, result] : results)
+        context.out << name << '\t' << deviceWriteResultText(result) << '\n';
+    const bool allWritten = std::all_of(results.begin(), results.end(),
+                                        [](const auto& entry) { return entry.second == DeviceWriteResult::Written; });
+    return allWritten ? kExitDone : kExitFailed;
+}
+
+}  // namespace quenda
