@@ -36,8 +36,13 @@ bool PaneSizer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_frame && event->type() == QEvent::Show && !m_following) {
         m_following = true;
+        m_sized = m_dock.isVisibleTo(&m_frame);
         m_state = currentState();
         m_area = m_frame.dockWidgetArea(&m_dock);
+    } else if (watched == &m_dock && event->type() == QEvent::Show && m_following && !m_sized) {
+        // A pane hidden until now has no size of its own in the layout yet.
+        m_sized = true;
+        apply(m_state);
     } else if (watched == &m_dock && event->type() == QEvent::Resize && m_following && m_dock.isVisible() &&
                currentState() == m_state) {
         // A resize that comes with a move to another state belongs to the move, not to the

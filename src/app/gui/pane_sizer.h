@@ -41,6 +41,7 @@ private:
     BarState m_state;
     Qt::DockWidgetArea m_area;
     bool m_following = false;
+    bool m_sized = false;  // the pane has been shown since the window was
 };
 
 }  // namespace quenda

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
 
@@ -12,6 +13,37 @@ namespace quenda {
 namespace {
 
 constexpr int kTextMargin = 5;
+
+enum class Glyph { Float, Close };
+
+// The buttons' glyphs are drawn in the caption's text colour, so they stay as readable as the
+// caption on the active and the inactive strip, in light and dark themes.
+QIcon glyphIcon(Glyph glyph, const QColor& colour, int extent, qreal ratio)
+{
+    QPixmap pixmap(QSize(extent, extent) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = extent * 0.22;
+    const QRectF box(inset, inset, extent - 2 * inset, extent - 2 * inset);
+    QPen pen(colour, std::max(1.0, extent / 10.0));
+    painter.setPen(pen);
+    if (glyph == Glyph::Close) {
+        painter.drawLine(box.topLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomLeft());
+    } else {
+        // Two overlapping windows, the front one with its title bar.
+        const qreal shift = box.width() * 0.3;
+        const QRectF back = box.adjusted(shift, 0, 0, -shift);
+        const QRectF front = box.adjusted(0, shift, -shift, 0);
+        painter.drawPolyline(QPolygonF{QPointF(back.left(), front.top()), back.topLeft(), back.topRight(),
+                                       back.bottomRight(), QPointF(front.right(), back.bottom())});
+        painter.drawRect(front);
+        painter.fillRect(QRectF(front.left(), front.top(), front.width(), pen.widthF() * 1.5), colour);
+    }
+    return QIcon(pixmap);
+}
 
 QColor mix(const QColor& a, const QColor& b, double share)
 {
@@ -30,8 +62,7 @@ PaneTitleBar::PaneTitleBar(QDockWidget* dock)
 {
     setObjectName("PaneTitleBar");
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_floatButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton, nullptr, this));
-    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+    drawButtonGlyphs();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 1, 1, 1);
     layout->setSpacing(0);
@@ -80,7 +111,23 @@ void PaneTitleBar::followFocus(QWidget* focused)
     if (active == m_active)
         return;
     m_active = active;
+    drawButtonGlyphs();
     update();
+}
+
+void PaneTitleBar::drawButtonGlyphs()
+{
+    const QColor text = captionColours(palette(), m_active).text;
+    const int extent = m_closeButton->iconSize().width();
+    m_floatButton->setIcon(glyphIcon(Glyph::Float, text, extent, devicePixelRatioF()));
+    m_closeButton->setIcon(glyphIcon(Glyph::Close, text, extent, devicePixelRatioF()));
+}
+
+void PaneTitleBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        drawButtonGlyphs();
 }
 
 QSize PaneTitleBar::sizeHint() const

@@ -34,10 +34,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QToolButton* addButton(const char* name, const QString& tip);
     void followFocus(QWidget* focused);
+    void drawButtonGlyphs();
     QRect textRect() const;
 
     QDockWidget* m_dock;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -297,6 +300,103 @@ TEST_F(WindowFurnitureTest, ContextMenusShowTheToolbarsImages)
             ++withImage;
         }
         EXPECT_GT(withImage, 0);
+    }
+}
+
+QPalette darkPalette()
+{
+    QPalette dark(QColor(53, 53, 53));
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 45));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(35, 35, 35));
+    dark.setColor(QPalette::ToolTipText, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+    dark.setColor(QPalette::Disabled, QPalette::Light, QColor(53, 53, 53));
+    return dark;
+}
+
+// Pixels of the rectangle that stand out clearly from its most common colour.
+int inkIn(const QImage& image, const QRect& rect)
+{
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    if (counts.empty())
+        return 0;
+    const QColor background(
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first);
+    int ink = 0;
+    for (const auto& [rgb, count] : counts)
+        if (std::abs(QColor(rgb).lightness() - background.lightness()) > 60)
+            ink += count;
+    return ink;
+}
+
+// Saved as NAME.png in $QUENDA_SCREENSHOT_DIR when that is set.
+void keep(const QImage& image, const QString& name)
+{
+    if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty())
+        image.save(folder + "/" + name + ".png");
+}
+
+// The caption's text, left of the buttons, in device independent pixels of the image.
+QRect captionTextIn(const QImage& image, const QWidget* top, PaneTitleBar* bar)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect local(bar->mapTo(top, QPoint(0, 0)), QSize(bar->width() / 2, bar->height()));
+    return QRect((local.topLeft() * ratio), local.size() * ratio);
+}
+
+TEST_F(WindowFurnitureTest, RendersDockedAndFloatingPanesAndMenusInLightAndDarkThemes)
+{
+    const QPalette original = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? "_dark" : "";
+        QApplication::setPalette(dark ? darkPalette() : original);
+        open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        dock(Pane::LocatingServer)->show();
+        qobject_cast<CFVMemo*>(dock(Pane::Memo)->widget())->edit()->setFocus();
+        settle();
+        const QImage docked = window->grab().toImage();
+        keep(docked, "panes_docked" + theme);
+        for (Pane pane : {Pane::DeviceList, Pane::Memo}) {
+            const QImage caption = titleBar(dock(pane))->grab().toImage();
+            keep(caption.scaled(caption.size() * 3), QString("caption_%1%2").arg(int(pane)).arg(theme));
+        }
+        for (Pane pane : {Pane::DeviceList, Pane::Memo, Pane::LocatingServer})
+            EXPECT_GT(inkIn(docked, captionTextIn(docked, window.get(), titleBar(dock(pane)))), 15)
+                << "caption of pane " << int(pane) << (dark ? " in the dark theme" : "");
+
+        QDockWidget* trap = dock(Pane::Trap);
+        trap->show();
+        trap->setFloating(true);
+        const QImage floating = trap->grab().toImage();
+        keep(floating, "pane_floating" + theme);
+        EXPECT_GT(inkIn(floating, captionTextIn(floating, trap, titleBar(trap))), 15);
+
+        QMenu* menu = qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget())->contextMenu();
+        menu->popup(window->mapToGlobal(QPoint(100, 200)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage popup = menu->grab().toImage();
+        keep(popup, "device_menu" + theme);
+        // The image column holds the toolbar's pictures.
+        EXPECT_GT(inkIn(popup, QRect(0, 0, static_cast<int>(24 * popup.devicePixelRatio()), popup.height())), 30);
+        menu->close();
+
+        window->close();
+        window.reset();
+        QApplication::setPalette(original);
     }
 }
 
