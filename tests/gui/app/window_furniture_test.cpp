@@ -270,11 +270,37 @@ TEST_F(WindowFurnitureTest, StoredBarSizesAreUsedAndRaisedToTheMinimum)
     EXPECT_EQ(dock(Pane::Memo)->size(), QSize(37, 260));
 }
 
-TEST_F(WindowFurnitureTest, ContextMenusShowTheToolbarsImages)
+// Every item of the menu and its submenus.
+QList<QAction*> itemsOf(const QMenu* menu)
+{
+    QList<QAction*> items;
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            items += itemsOf(action->menu());
+        else if (!action->isSeparator())
+            items << action;
+    }
+    return items;
+}
+
+TEST_F(WindowFurnitureTest, MenusShowTheToolbarsImages)
 {
     open();
     const auto* toolbar = window->findChild<QToolBar*>("MainToolbar");
     ASSERT_NE(toolbar, nullptr);
+    QList<QAction*> mainMenuItems;
+    for (QAction* title : window->menuBar()->actions())
+        mainMenuItems += itemsOf(title->menu());
+    int buttons = 0;
+    for (QAction* button : toolbar->actions()) {
+        if (button->isSeparator() || button->icon().isNull())
+            continue;
+        ++buttons;
+        // The menu item is the button's own command, so both show one image.
+        EXPECT_TRUE(mainMenuItems.contains(button)) << button->text().toStdString();
+    }
+    EXPECT_EQ(buttons, 14);
+
     auto* devices = qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget());
     QMenu* deviceMenu = devices->contextMenu();
     QMenu* monitorMenu = nullptr;
