@@ -134,12 +134,17 @@ TEST_F(WindowFurnitureTest, EveryPaneFloatsAtItsFloatingSizeAndDocksOnEverySide)
             else
                 EXPECT_EQ(pane->height(), 150) << p.caption << " area " << area;
         }
-        // The float button docks a floating pane again where it was.
+        // The float button, or a double-click on the caption, docks a floating pane again
+        // where it was.
         QTest::mouseClick(button(pane, "PaneFloatButton"), Qt::LeftButton);
         ASSERT_TRUE(pane->isFloating());
         QTest::mouseClick(button(pane, "PaneFloatButton"), Qt::LeftButton);
         EXPECT_FALSE(pane->isFloating());
         EXPECT_EQ(window->dockWidgetArea(pane), Qt::LeftDockWidgetArea) << p.caption;
+        QTest::mouseDClick(titleBar(pane), Qt::LeftButton, {}, QPoint(10, 5));
+        EXPECT_TRUE(pane->isFloating()) << p.caption;
+        QTest::mouseDClick(titleBar(pane), Qt::LeftButton, {}, QPoint(10, 5));
+        EXPECT_FALSE(pane->isFloating()) << p.caption;
     }
 }
 
