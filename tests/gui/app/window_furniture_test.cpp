@@ -24,6 +24,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/pane_sizer.h"
 #include "app/gui/pane_title_bar.h"
+#include "app/gui/toolbar_icons.h"
 #include "inventory/gui/device_list_pane.h"
 #include "inventory/gui/device_list_view.h"
 #include "memo/gui/memo_pane.h"
@@ -385,6 +386,32 @@ QRect captionTextIn(const QImage& image, const QWidget* top, PaneTitleBar* bar)
     const qreal ratio = image.devicePixelRatio();
     const QRect local(bar->mapTo(top, QPoint(0, 0)), QSize(bar->width() / 2, bar->height()));
     return QRect((local.topLeft() * ratio), local.size() * ratio);
+}
+
+// Mean lightness of the drawn (opaque) pixels.
+int drawnLightness(const QImage& image)
+{
+    long sum = 0;
+    long count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 200) {
+                sum += pixel.lightness();
+                ++count;
+            }
+    return count ? static_cast<int>(sum / count) : -1;
+}
+
+TEST(ToolbarImagesTest, StandOutFromTheWindowInLightAndDarkThemes)
+{
+    const QPalette original = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : original);
+        const QImage image = toolbarIcon(CommandId::Probe, QApplication::style()).pixmap(16, 15).toImage();
+        const int window = QApplication::palette().color(QPalette::Window).lightness();
+        EXPECT_GT(std::abs(drawnLightness(image) - window), 90) << (dark ? "dark" : "light");
+    }
+    QApplication::setPalette(original);
 }
 
 TEST_F(WindowFurnitureTest, RendersDockedAndFloatingPanesAndMenusInLightAndDarkThemes)
