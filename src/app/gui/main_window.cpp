@@ -325,6 +325,11 @@ void CMainFrame::showEvent(QShowEvent* event)
     });
 }
 
+QMenu* CMainFrame::createPopupMenu()
+{
+    return createViewCommandsMenu(*this);
+}
+
 QWidget* CMainFrame::currentLowerPane() const
 {
     return m_lowerPane->currentWidget();

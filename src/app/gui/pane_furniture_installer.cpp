@@ -1,6 +1,7 @@
 #include "app/gui/pane_furniture_installer.h"
 
 #include <QDockWidget>
+#include <QMenu>
 
 #include <vector>
 
@@ -39,6 +40,15 @@ void installPaneFurniture(CMainFrame& frame)
     // in the list sets it, so it is sized last.
     for (auto sizer = sizers.rbegin(); sizer != sizers.rend(); ++sizer)
         (*sizer)->applyCurrentState();
+}
+
+QMenu* createViewCommandsMenu(CMainFrame& frame)
+{
+    auto* menu = new QMenu(&frame);
+    for (CommandId id : {CommandId::ViewToolbar, CommandId::ViewStatusBar, CommandId::ViewDeviceList,
+                         CommandId::ViewTrapReceiver, CommandId::ViewMemo, CommandId::ViewLocatingServer})
+        menu->addAction(frame.action(id));
+    return menu;
 }
 
 }  // namespace quenda

@@ -17,7 +17,9 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QContextMenuEvent>
 
 #include "app/console.h"
 #include "app/window_state.h"
@@ -205,6 +207,42 @@ TEST_F(WindowFurnitureTest, CloseButtonHidesAPaneAndTheViewMenuBringsItBack)
     viewItem("&Memo")->trigger();
     EXPECT_TRUE(memo->isVisible());
     EXPECT_TRUE(memo->isFloating());
+}
+
+TEST_F(WindowFurnitureTest, RightClickOnACaptionOffersTheViewCommands)
+{
+    dir.write("settings.txt", "Disable\r\npublic\r\n\r\n\r\n\r\n\r\nDisable\r\n40400\r\n30");
+    console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return true; });
+    window = std::make_unique<CMainFrame>(*console);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    PaneTitleBar* caption = titleBar(dock(Pane::Memo));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), caption->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(caption, &click);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    QStringList items;
+    QStringList enabled;
+    for (const QAction* action : popup->actions()) {
+        items << action->text();
+        if (action->isEnabled())
+            enabled << action->text();
+    }
+    // The one copy of each command: choosing Memo hides the memo pane.
+    popup->setActiveAction(popup->actions().at(4));
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(items, (QStringList{"&Toolbar", "&Status Bar", "&Device List", "Trap &Receiver", "&Memo",
+                                  "&Locating Server"}));
+    EXPECT_EQ(enabled, (QStringList{"&Toolbar", "&Status Bar", "&Device List", "&Memo"}));
+    EXPECT_TRUE(dock(Pane::Memo)->isHidden());
+    EXPECT_FALSE(window->action(CommandId::ViewMemo)->isChecked());
+
+    // Inside a pane's contents the panes have their own menus, or none.
+    auto* memo = qobject_cast<CFVMemo*>(dock(Pane::Memo)->widget());
+    dock(Pane::Memo)->show();
+    QContextMenuEvent inside(QContextMenuEvent::Mouse, QPoint(20, 20), memo->edit()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(memo->edit()->viewport(), &inside);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // The colour a title bar is drawn with, a few pixels in from its left edge.
