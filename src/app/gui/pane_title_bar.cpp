@@ -1,5 +1,7 @@
 #include "app/gui/pane_title_bar.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>

@@ -175,6 +175,28 @@ TEST_F(WindowFurnitureTest, EachStateKeepsTheSizeTheOperatorGaveIt)
     EXPECT_EQ(sizes.floating, (BarSize{420, 260}));
 }
 
+TEST_F(WindowFurnitureTest, FloatingAndMovedPanesComeBackAsTheyWereAfterARestart)
+{
+    open();
+    QDockWidget* memo = dock(Pane::Memo);
+    memo->setFloating(true);
+    memo->resize(410, 230);
+    QDockWidget* locator = dock(Pane::LocatingServer);
+    locator->show();
+    window->addDockWidget(Qt::RightDockWidgetArea, locator);
+    window->resizeDocks({locator}, {290}, Qt::Horizontal);
+    settle();
+    ASSERT_EQ(locator->width(), 290);
+    window->close();
+    window.reset();
+
+    open();
+    EXPECT_TRUE(dock(Pane::Memo)->isFloating());
+    EXPECT_EQ(dock(Pane::Memo)->size(), QSize(410, 230));
+    EXPECT_EQ(window->dockWidgetArea(dock(Pane::LocatingServer)), Qt::RightDockWidgetArea);
+    EXPECT_EQ(dock(Pane::LocatingServer)->width(), 290);
+}
+
 TEST_F(WindowFurnitureTest, CloseButtonHidesAPaneAndTheViewMenuBringsItBack)
 {
     open();
