@@ -180,7 +180,7 @@ TEST_F(WindowFurnitureTest, FloatingAndMovedPanesComeBackAsTheyWereAfterARestart
     open();
     QDockWidget* memo = dock(Pane::Memo);
     memo->setFloating(true);
-    memo->resize(410, 230);
+    memo->resize(310, 190);  // within the smallest test screen (400 x 300 at 200 %)
     QDockWidget* locator = dock(Pane::LocatingServer);
     locator->show();
     window->addDockWidget(Qt::RightDockWidgetArea, locator);
@@ -192,7 +192,7 @@ TEST_F(WindowFurnitureTest, FloatingAndMovedPanesComeBackAsTheyWereAfterARestart
 
     open();
     EXPECT_TRUE(dock(Pane::Memo)->isFloating());
-    EXPECT_EQ(dock(Pane::Memo)->size(), QSize(410, 230));
+    EXPECT_EQ(dock(Pane::Memo)->size(), QSize(310, 190));
     EXPECT_EQ(window->dockWidgetArea(dock(Pane::LocatingServer)), Qt::RightDockWidgetArea);
     EXPECT_EQ(dock(Pane::LocatingServer)->width(), 290);
 }
