@@ -109,6 +109,13 @@ protected:
     std::unique_ptr<CMainFrame> window;
 };
 
+// Saved as NAME.png in $QUENDA_SCREENSHOT_DIR when that is set.
+void keep(const QImage& image, const QString& name)
+{
+    if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty())
+        image.save(folder + "/" + name + ".png");
+}
+
 TEST_F(WindowFurnitureTest, EveryPaneFloatsAtItsFloatingSizeAndDocksOnEverySide)
 {
     open();
@@ -243,6 +250,7 @@ TEST_F(WindowFurnitureTest, RightClickOnACaptionOffersTheViewCommands)
     QApplication::sendEvent(caption, &click);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(popup, nullptr);
+    keep(popup->grab().toImage(), "view_popup");
     QStringList items;
     QStringList enabled;
     for (const QAction* action : popup->actions()) {
@@ -431,13 +439,6 @@ int inkIn(const QImage& image, const QRect& rect)
         if (std::abs(QColor(rgb).lightness() - background.lightness()) > 60)
             ink += count;
     return ink;
-}
-
-// Saved as NAME.png in $QUENDA_SCREENSHOT_DIR when that is set.
-void keep(const QImage& image, const QString& name)
-{
-    if (const QString folder = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !folder.isEmpty())
-        image.save(folder + "/" + name + ".png");
 }
 
 // The caption's text, left of the buttons, in device independent pixels of the image.
