@@ -69,4 +69,18 @@ void WindowStateStore::writeDockLayout(const QByteArray& layout) const
     store.sync();
 }
 
+StoredBarSizes WindowStateStore::readBarSizes(std::string_view profile, int barId) const
+{
+    QSettings store = openStore();
+    store.beginGroup(QString::fromStdString(barSizeSection(profile, barId)));
+    StoredBarSizes sizes;
+    for (size_t i = 0; i < kBarSizeKeys.size(); ++i) {
+        bool ok = false;
+        const int value = store.value(kBarSizeKeys[i]).toInt(&ok);
+        if (ok)
+            sizes[i] = value;
+    }
+    return sizes;
+}
+
 }  // namespace quenda

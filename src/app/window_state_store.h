@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/bar_sizes.h"
 #include "app/window_state.h"
 
 namespace quenda {
@@ -20,6 +21,9 @@ public:
     // when none was saved.
     QByteArray readDockLayout() const;
     void writeDockLayout(const QByteArray& layout) const;
+    // A pane's sizes from the section "<profile>-SCBar-<bar id>" of the same settings; written
+    // by hand or by an older installation, never by this program.
+    StoredBarSizes readBarSizes(std::string_view profile, int barId) const;
 };
 
 }  // namespace quenda

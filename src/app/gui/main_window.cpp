@@ -24,6 +24,7 @@
 #include "app/gui/external_tools_installer.h"
 #include "app/gui/lock_key_indicators.h"
 #include "app/gui/management_installer.h"
+#include "app/gui/pane_furniture_installer.h"
 #include "config/port_rows.h"
 #include "app/gui/toolbar_icons.h"
 #include "app/gui/view_switcher.h"
@@ -129,6 +130,7 @@ CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
         connect(&m_console.consoleSettings(), &ConsoleSettings::trapReceiverChanged, traps.service,
                 &TrapService::restartReceiver);
     placeWindow();
+    installPaneFurniture(*this);
     restoreDockLayout();
 
     connect(&m_console, &Console::stateChanged, this, &CMainFrame::refreshCommandStates);
@@ -276,7 +278,6 @@ void CMainFrame::createPanes(const PaneVisibility& visibility)
         connect(m_actions[description.viewCommand], &QAction::toggled, this,
                 [this, pane](bool checked) { toggleDock(pane, checked); });
     }
-    resizeDocks({m_docks[Pane::DeviceList]}, {350}, Qt::Horizontal);
 }
 
 void CMainFrame::setPaneWidget(Pane pane, QWidget* widget)
@@ -322,6 +323,11 @@ void CMainFrame::showEvent(QShowEvent* event)
         resize(static_cast<int>(m_placement.width()) - frame.left() - frame.right(),
                static_cast<int>(m_placement.height()) - frame.top() - frame.bottom());
     });
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    return createViewCommandsMenu(*this);
 }
 
 QWidget* CMainFrame::currentLowerPane() const

@@ -79,6 +79,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    QMenu* createPopupMenu() override;
 
 private:
     void buildClientArea();

@@ -1,6 +1,8 @@
 #include "app/gui/toolbar_icons.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 
@@ -46,15 +48,16 @@ void addSystemIconFolders()
 // lettered badge or the style's standard image stands in.
 QIcon themed(const char* name, const QIcon& fallback)
 {
-    static const bool ready = [] {
+    static const bool desktopHasTheme = [] {
         addSystemIconFolders();
-        const QString breeze = QStringLiteral("breeze");
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setThemeName(breeze);
-        QIcon::setFallbackThemeName(breeze);
-        return true;
+        return !QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor");
     }();
-    (void)ready;
+    // Breeze's light images on a light window, its dark variant's on a dark one.
+    const bool darkWindow = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    const QString breeze = darkWindow ? QStringLiteral("breeze-dark") : QStringLiteral("breeze");
+    if (!desktopHasTheme && QIcon::themeName() != breeze)
+        QIcon::setThemeName(breeze);
+    QIcon::setFallbackThemeName(breeze);
     return QIcon::fromTheme(QString::fromLatin1(name), fallback);
 }
 

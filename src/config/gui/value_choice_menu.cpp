@@ -1,6 +1,10 @@
 #include "config/gui/value_choice_menu.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/popup_placement.h"
 
 namespace quenda {
 
@@ -23,9 +27,23 @@ void ValueChoiceMenu::addChoice(const QString& name)
     action->setData(static_cast<int>(actions().size()));
 }
 
+QPoint ValueChoiceMenu::placeOnScreen(const QPoint& globalPosition) const
+{
+    const QScreen* screen = QGuiApplication::screenAt(globalPosition);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return globalPosition;
+    const QRect work = screen->availableGeometry();
+    const QSize size = sizeHint();
+    const ScreenPoint placed = keepPopupOnScreen({globalPosition.x(), globalPosition.y()}, size.width(),
+                                                 size.height(), {work.x(), work.y(), work.width(), work.height()});
+    return {placed.x, placed.y};
+}
+
 int ValueChoiceMenu::choose(const QPoint& globalPosition)
 {
-    const QAction* chosen = exec(globalPosition);
+    const QAction* chosen = exec(placeOnScreen(globalPosition));
     return chosen ? chosen->data().toInt() : 0;
 }
 

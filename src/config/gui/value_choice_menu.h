@@ -23,6 +23,11 @@ public:
     // Shows the menu at the screen position (kept on the screen) until an item is chosen or
     // the menu is dismissed; the chosen item's identifier, 0 for none.
     int choose(const QPoint& globalPosition);
+
+private:
+    // Where the menu opens when asked for at globalPosition: moved left or up to end at the
+    // edge of the screen's work area.
+    QPoint placeOnScreen(const QPoint& globalPosition) const;
 };
 
 }  // namespace quenda
