@@ -92,7 +92,8 @@ TEST_F(MainWindowTest, MenusCarryLabelsKeysAndTexts)
     EXPECT_EQ(menuTexts(topMenu(*window, "&Search")), (QStringList{"&Quick Connect\tCtrl+Q", "&Probe\tCtrl+P"}));
     EXPECT_EQ(menuTexts(topMenu(*window, "&Device")),
               (QStringList{"Se&t\tCtrl+T", "&Reboot\tCtrl+R", "D&iagnosis\tCtrl+I", "Configure", "-",
-                           "&Memo\tCtrl+M", "-", "&Load\tCtrl+L", "&Save\tCtrl+S", "-", "&Delete\tCtrl+D",
+                           "&Memo\tCtrl+M", "-", "&Load\tCtrl+L", "&Save\tCtrl+S",
+                           "Compare with saved configuration...", "-", "&Delete\tCtrl+D",
                            "Delete &All\tCtrl+A", "-", "&Options\tCtrl+O"}));
     const QMenu* configure = topMenu(*window, "&Device")->actions().at(3)->menu();
     ASSERT_NE(configure, nullptr);

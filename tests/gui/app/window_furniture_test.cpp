@@ -388,17 +388,18 @@ TEST_F(WindowFurnitureTest, MenusShowTheToolbarsImages)
                                      "&Options\tCtrl+O"};
     for (QMenu* menu : {deviceMenu, monitorMenu}) {
         int withImage = 0;
+        QStringList toolbarCommands;
         for (QAction* item : menu->actions()) {
-            if (item->isSeparator() || item->menu())
+            // Commands without a toolbar button (Compare with saved configuration...) have no image to share.
+            if (item->isSeparator() || item->menu() || !toolbar->actions().contains(item))
                 continue;
             // The toolbar's own command: one image for both.
-            EXPECT_TRUE(toolbar->actions().contains(item)) << item->text().toStdString();
             EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
-            if (menu == deviceMenu) {
-                EXPECT_TRUE(expectedDevice.contains(item->text())) << item->text().toStdString();
-            }
+            toolbarCommands << item->text();
             ++withImage;
         }
+        if (menu == deviceMenu)
+            EXPECT_EQ(toolbarCommands, expectedDevice);
         EXPECT_GT(withImage, 0);
     }
 }
