@@ -7,7 +7,8 @@
 namespace quenda {
 
 // The list of the device list pane: full-row, single selection; columns "Device", "IP" and
-// "MAC" visible, columns 3 to 8 present with zero width and locked. While a request is
+// "MAC" visible (the IP and MAC columns wide enough for any address, the MAC column stretched
+// to the edge), columns 3 to 8 present with zero width and locked. While a request is
 // outstanding it takes no mouse buttons and no keys; left double-clicks are never taken.
 class DeviceListView final : public QTableView {
     Q_OBJECT
