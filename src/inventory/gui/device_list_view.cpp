@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "common/device_row.h"
 #include "inventory/gui/device_row_delegate.h"
@@ -52,6 +53,12 @@ void DeviceListView::layOutColumns()
             header->setSectionHidden(column, true);
         }
     }
+}
+
+int DeviceListView::fittingWidth() const
+{
+    const int columns = kNameWidth + ipColumnWidth(*this, kIpWidth) + macColumnWidth(*this, kMacWidth);
+    return columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 void DeviceListView::mousePressEvent(QMouseEvent* event)

@@ -22,6 +22,8 @@ public:
     explicit DeviceListView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    // The width that shows every visible column whole, with room for a vertical scroll bar.
+    int fittingWidth() const;
     void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
 
 signals:
