@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -50,10 +49,12 @@ class FirstStepsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The window opens as a first start does, whatever an earlier run left in the (test) settings.
-        QSettings().clear();
-        // The test screen is small; the pictures show the window as on a desktop.
-        WindowStateStore().writeWindowRect(WindowRect{0, 0, 1180, 820});
+        // The panes open in their first-start layout, whatever an earlier run left in the (test)
+        // settings; the test screen is small, and the pictures show the window as on a desktop.
+        const WindowStateStore state;
+        state.writeDockLayout({});
+        state.writeWindowRect(WindowRect{0, 0, 1180, 820});
+        state.writePaneVisibility(PaneVisibility{true, true, true, true});
         for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
             if (entry.is_regular_file())
                 std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()));
@@ -76,8 +77,6 @@ protected:
         FrameOptions options;
         options.timings = kFast;
         m_frame = std::make_unique<CMainFrame>(*m_console, nullptr, options);
-        for (Pane pane : {Pane::DeviceList, Pane::Trap, Pane::Memo, Pane::LocatingServer})
-            m_frame->dock(pane)->show();
         m_frame->show();
         m_frame->resizeDocks({m_frame->dock(Pane::LocatingServer)}, {170}, Qt::Vertical);
         m_ended = std::make_unique<test::OperationEndWaiter>(m_frame->session().engine());
