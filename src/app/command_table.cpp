@@ -50,7 +50,7 @@ constexpr std::array kCommands{
     CommandInfo{CommandId::ViewLocatingServer, "&View", "", "&Locating Server", "", "",
                 "Show or hide the locating server", "Locating Server", true},
     CommandInfo{CommandId::LogSnmpTrap, "&Log", "", "&SNMP Trap", "", "", "Display the SNMP traps", "SNMP Trap"},
-    CommandInfo{CommandId::Help, "&Help", "", "&Help", "", "", "Display the help", "Help"},
+    CommandInfo{CommandId::Help, "&Help", "", "&Help", "F1", "F1", "Display the help", "Help"},
     CommandInfo{CommandId::About, "&Help", "", "&About Quenda Manager...", "", "",
                 "Display program information, version number and copyright", "About"},
 };

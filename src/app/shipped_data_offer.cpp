@@ -11,6 +11,35 @@ namespace {
 
 constexpr auto kCaption = "Quenda Manager";
 
+// Copies one file unless the target exists; a failure is reported. True when it was copied.
+bool copyShippedFile(const std::filesystem::path& from, const std::filesystem::path& to, Prompter& prompter)
+{
+    std::error_code error;
+    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, error))
+        return true;
+    if (error)
+        prompter.showMessage(kCaption, "Could not copy " + from.filename().string() + ": " + error.message(),
+                             MessageIcon::Warning);
+    return false;
+}
+
+// The help document's pictures go with it, into a folder of the same name.
+int copyHelpPictures(const std::filesystem::path& shipped, const std::filesystem::path& workingDirectory,
+                     Prompter& prompter)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path from = shipped / kHelpPictureFolder;
+    const fs::path to = workingDirectory / kHelpPictureFolder;
+    if (!fs::is_directory(from, error) || (!fs::is_directory(to, error) && !fs::create_directory(to, error)))
+        return 0;
+    int copied = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error))
+        if (entry.is_regular_file(error) && copyShippedFile(entry.path(), to / entry.path().filename(), prompter))
+            ++copied;
+    return copied;
+}
+
 }  // namespace
 
 int offerShippedData(const std::string& workingDirectory, const std::string& programDirectory, Prompter& prompter)
@@ -30,14 +59,11 @@ int offerShippedData(const std::string& workingDirectory, const std::string& pro
     int copied = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(*shipped, error)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(error) || !isShippedDataFile(name))
-            continue;
-        if (fs::copy_file(entry.path(), fs::path(workingDirectory) / name, fs::copy_options::skip_existing, error))
+        if (entry.is_regular_file(error) && isShippedDataFile(name) &&
+            copyShippedFile(entry.path(), fs::path(workingDirectory) / name, prompter))
             ++copied;
-        else if (error)
-            prompter.showMessage(kCaption, "Could not copy " + name + ": " + error.message(), MessageIcon::Warning);
     }
-    return copied;
+    return copied + copyHelpPictures(*shipped, workingDirectory, prompter);
 }
 
 }  // namespace quenda

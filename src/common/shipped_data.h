@@ -19,5 +19,7 @@ std::string runningProgramDirectory();
 // The shipped files a working folder needs to manage devices: the catalogue, the definition
 // files, the loopback data and the help document.
 bool isShippedDataFile(const std::string& fileName);
+// The folder of the help document's pictures, beside the document.
+inline constexpr auto kHelpPictureFolder = "help";
 
 }  // namespace quenda

@@ -36,6 +36,8 @@ CFVConfiguration::CFVConfiguration(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
+    // The value column reaches the pane's edge, so the table fills its pane.
+    horizontalHeader()->setStretchLastSection(true);
     applyColumnWidths();
 }
 

@@ -69,6 +69,11 @@ void CFVDeviceList::markSelectedRow()
     m_markingSelection = false;
 }
 
+int CFVDeviceList::fittingWidth() const
+{
+    return m_view->fittingWidth() + kListMargin;
+}
+
 void CFVDeviceList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "common/device_row.h"
 #include "inventory/gui/device_row_delegate.h"
+#include "ui/gui/column_widths.h"
 
 namespace quenda {
 
@@ -22,7 +24,8 @@ DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent)
     setIconSize(QSize(16, 16));
     setItemDelegate(new DeviceRowDelegate(this));
     verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(false);
+    // The MAC column, the last one in sight, reaches the pane's edge.
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -37,7 +40,7 @@ void DeviceListView::setModel(QAbstractItemModel* model)
 void DeviceListView::layOutColumns()
 {
     QHeaderView* header = horizontalHeader();
-    const int widths[] = {kNameWidth, kIpWidth, kMacWidth};
+    const int widths[] = {kNameWidth, ipColumnWidth(*this, kIpWidth), macColumnWidth(*this, kMacWidth)};
     for (int column = 0; column < kDeviceColumnCount && column < header->count(); ++column) {
         if (column < 3) {
             header->setSectionResizeMode(column, QHeaderView::Interactive);
@@ -47,8 +50,15 @@ void DeviceListView::layOutColumns()
             // their dividers cannot be dragged.
             header->setSectionResizeMode(column, QHeaderView::Fixed);
             header->resizeSection(column, 0);
+            header->setSectionHidden(column, true);
         }
     }
+}
+
+int DeviceListView::fittingWidth() const
+{
+    const int columns = kNameWidth + ipColumnWidth(*this, kIpWidth) + macColumnWidth(*this, kMacWidth);
+    return columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 void DeviceListView::mousePressEvent(QMouseEvent* event)

@@ -7,7 +7,8 @@
 namespace quenda {
 
 // The list of the device list pane: full-row, single selection; columns "Device", "IP" and
-// "MAC" visible, columns 3 to 8 present with zero width and locked. While a request is
+// "MAC" visible (the IP and MAC columns wide enough for any address, the MAC column stretched
+// to the edge), columns 3 to 8 present with zero width and locked. While a request is
 // outstanding it takes no mouse buttons and no keys; left double-clicks are never taken.
 class DeviceListView final : public QTableView {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     explicit DeviceListView(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
+    // The width that shows every visible column whole, with room for a vertical scroll bar.
+    int fittingWidth() const;
     void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
 
 signals:

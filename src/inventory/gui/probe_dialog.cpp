@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "ui/gui/column_widths.h"
 
 namespace quenda {
 
@@ -15,6 +18,10 @@ namespace {
 
 constexpr int kProgressTickMs = 100;
 constexpr int kFirstHiddenColumn = 3;
+constexpr int kIpColumn = 1;
+constexpr int kMacColumn = 2;
+constexpr int kRowsInSight = 8;
+constexpr int kStatusLines = 2;
 
 }  // namespace
 
@@ -57,9 +64,10 @@ void ProbeDialog::buildLayout()
     progress->addWidget(m_windowBar, 1);
     progress->addWidget(m_answers);
     // The status line has a row of its own: with a count of bad answers it outgrows the
-    // space beside the buttons.
+    // space beside the buttons. Its height is fixed, so that a longer text never makes the
+    // dialog grow.
     m_status->setWordWrap(true);
-    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
+    m_status->setFixedHeight(kStatusLines * m_status->fontMetrics().lineSpacing());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_start);
@@ -71,7 +79,6 @@ void ProbeDialog::buildLayout()
     layout->addLayout(progress);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    resize(420, 320);
 }
 
 void ProbeDialog::setUpList()
@@ -79,13 +86,41 @@ void ProbeDialog::setUpList()
     m_list->setModel(&m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = m_list->horizontalHeader();
     header->setMinimumSectionSize(0);
+    header->setStretchLastSection(true);
     for (int column = 0; column < ProbeListModel::kColumnCount; ++column) {
-        m_list->setColumnWidth(column, ProbeListModel::kWidths[static_cast<size_t>(column)]);
-        if (column >= kFirstHiddenColumn)
+        m_list->setColumnWidth(column, columnWidth(column));
+        if (column >= kFirstHiddenColumn) {
             header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->setSectionHidden(column, true);
+        }
     }
+    m_list->setMinimumSize(listSize(kRowsInSight));
+}
+
+int ProbeDialog::columnWidth(int column) const
+{
+    const int stated = ProbeListModel::kWidths[static_cast<size_t>(column)];
+    if (column == kIpColumn)
+        return ipColumnWidth(*m_list, stated);
+    if (column == kMacColumn)
+        return macColumnWidth(*m_list, stated);
+    return stated;
+}
+
+// The list's size with every visible column whole and ROWS rows in sight; the width keeps
+// room for the vertical scroll bar that more rows bring, so that it never hides a column.
+QSize ProbeDialog::listSize(int rows) const
+{
+    const int frame = 2 * m_list->frameWidth();
+    int width = frame + m_list->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < kFirstHiddenColumn; ++column)
+        width += m_list->columnWidth(column);
+    const int height =
+        frame + m_list->horizontalHeader()->sizeHint().height() + rows * m_list->verticalHeader()->defaultSectionSize();
+    return {width, height};
 }
 
 void ProbeDialog::reject()

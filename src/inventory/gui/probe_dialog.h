@@ -19,7 +19,8 @@ class Prompter;
 
 // The Probe dialog: probes on opening and on "Start", lists one row per device with a check
 // box, and adds the ticked rows to the device table. While the 5-s window runs its buttons are
-// disabled and a bar counts the window down beside the number of answers so far.
+// disabled and a bar counts the window down beside the number of answers so far. It opens
+// large enough for every visible column and eight rows, and keeps its size while it probes.
 class ProbeDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProbeDialog)
@@ -43,6 +44,8 @@ public:
 private:
     void buildLayout();
     void setUpList();
+    int columnWidth(int column) const;
+    QSize listSize(int rows) const;
     void updateButtons(bool probing);
     void showStatus();
     void showProgress();

@@ -7,29 +7,32 @@
 #include <algorithm>
 
 #include "locator/locating_server.h"
+#include "ui/gui/column_widths.h"
 
 namespace quenda {
 
 namespace {
 
-// The longest texts of the two columns whose texts have a fixed length.
-constexpr auto kWidestMac = "00:00:00:00:00:00";
+// The longest text of the time column, whose texts have a fixed length.
 constexpr auto kWidestTime = "Wed Dec 30 00:00:00 2026";
-constexpr int kCellPadding = 12;
 
 }  // namespace
 
-// The widths of the table's columns, widened where a MAC address or a time would not fit in
-// the pane's font: these columns are set once, so rows arriving never move the layout.
+// The widths of the table's columns, widened where an address or a time would not fit in the
+// pane's font: these columns are set once, so rows arriving never move the layout.
 int CFVLocatingServer::columnWidth(int column) const
 {
     const int width = LocatingTableModel::columnWidth(column);
-    const char* widest = column == LocatingTableModel::ColMacAddress    ? kWidestMac
-                         : column == LocatingTableModel::ColModifiedTime ? kWidestTime
-                                                                          : nullptr;
-    if (!widest)
+    switch (column) {
+    case LocatingTableModel::ColMacAddress:
+        return macColumnWidth(*m_view, width);
+    case LocatingTableModel::ColIpAddress:
+        return ipColumnWidth(*m_view, width);
+    case LocatingTableModel::ColModifiedTime:
+        return columnWidthFor(*m_view, width, kWidestTime);
+    default:
         return width;
-    return std::max(width, m_view->fontMetrics().horizontalAdvance(QString(widest)) + kCellPadding);
+    }
 }
 
 CFVLocatingServer::CFVLocatingServer(LocatingServer& server, QWidget* parent)
@@ -44,6 +47,7 @@ CFVLocatingServer::CFVLocatingServer(LocatingServer& server, QWidget* parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     for (int column = 0; column < LocatingTableModel::kColumnCount; ++column)
         m_view->setColumnWidth(column, columnWidth(column));

@@ -63,8 +63,10 @@ CFVTrap::CFVTrap(QWidget* parent)
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setIconSize(QSize(kIconSize, kIconSize));
-    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(false);
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::expanded, this, &CFVTrap::fitColumn);
+    connect(m_tree, &QTreeWidget::collapsed, this, &CFVTrap::fitColumn);
 }
 
 int CFVTrap::entryCount() const
@@ -79,6 +81,23 @@ void CFVTrap::addTraps(const std::vector<TrapRecord>& records)
     for (size_t i = first; i < records.size(); ++i)
         addTrap(records[i]);
     renumber();
+    fitColumn();
+}
+
+// The column is as wide as the longest line in sight, so that a long line scrolls rather than
+// being cut, and at least as wide as the tree, so that a selected line is marked across it.
+void CFVTrap::fitColumn()
+{
+    m_tree->resizeColumnToContents(0);
+    if (m_tree->columnWidth(0) < m_tree->viewport()->width())
+        m_tree->setColumnWidth(0, m_tree->viewport()->width());
+}
+
+bool CFVTrap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree->viewport() && event->type() == QEvent::Resize)
+        fitColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CFVTrap::addTrap(const TrapRecord& record)

@@ -31,8 +31,10 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitColumn();
     void addTrap(const TrapRecord& record);
     void renumber();
 

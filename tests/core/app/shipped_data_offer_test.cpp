@@ -30,10 +30,13 @@ TEST(ShippedDataOffer, AFolderWithoutCatalogueIsOfferedTheShippedFiles)
     EXPECT_TRUE(work.exists("QX100_2.1.dcf"));
     EXPECT_TRUE(work.exists("loopTestData.txt"));
     EXPECT_TRUE(work.exists("QuendaManager.html"));
+    EXPECT_TRUE(work.exists("help/main_window.png")) << "the help's pictures go with it";
     EXPECT_EQ(work.read("settings.txt"), "mine") << "the user's own files are never replaced";
     int shipped = 0;
     for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
         shipped += isShippedDataFile(entry.path().filename().string()) ? 1 : 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(test::dataDir()) / "help"))
+        shipped += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(copied, shipped);
 }
 

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
 
+#include "app/command_table.h"
 #include "app/console.h"
+#include "app/external_tools.h"
 #include "app/gui/external_tool_commands.h"
 #include "app/gui/main_window.h"
 #include "support/recording_launcher.h"
@@ -37,15 +44,42 @@ protected:
     std::unique_ptr<CMainFrame> m_window;
 };
 
-TEST_F(ExternalToolsWindowTest, HelpCommandOpensTheHelpDocument)
+TEST_F(ExternalToolsWindowTest, HelpCommandAndF1OpenTheHelpDocument)
 {
     ASSERT_TRUE(m_window->action(CommandId::Help)->isEnabled());
+    EXPECT_EQ(m_window->action(CommandId::Help)->text(), "&Help\tF1");
     m_window->action(CommandId::Help)->trigger();
-    ASSERT_EQ(m_launcher->urls().size(), 1u);
-    const QFileInfo document(m_launcher->urls()[0].toLocalFile());
-    EXPECT_EQ(document.fileName(), "QuendaManager.html");
-    EXPECT_TRUE(document.isFile());
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    ASSERT_EQ(m_launcher->urls().size(), 2u);
+    for (const QUrl& url : m_launcher->urls()) {
+        const QFileInfo document(url.toLocalFile());
+        EXPECT_EQ(document.fileName(), "QuendaManager.html");
+        EXPECT_TRUE(document.isFile());
+    }
     EXPECT_TRUE(m_prompter.messages().empty());
+}
+
+// The shipped help names every command of the menus and shows only pictures that are there.
+TEST_F(ExternalToolsWindowTest, HelpDocumentCoversEveryCommandAndItsPicturesExist)
+{
+    const QString path = ExternalTools::helpDocumentPath(m_dir.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString html = QString::fromUtf8(file.readAll());
+    for (const CommandInfo& info : commandTable()) {
+        const QString label = QString::fromUtf8(info.label.data(), qsizetype(info.label.size())).remove('&');
+        EXPECT_TRUE(html.contains(label.toHtmlEscaped())) << label.toStdString();
+    }
+    const QRegularExpression image(R"re(<img[^>]*\ssrc="([^"]+)")re");
+    int images = 0;
+    for (auto match = image.globalMatch(html); match.hasNext(); ++images) {
+        const QString source = match.next().captured(1);
+        EXPECT_TRUE(QFileInfo(QFileInfo(path).dir(), source).isFile()) << source.toStdString();
+    }
+    EXPECT_GT(images, 0);
 }
 
 TEST_F(ExternalToolsWindowTest, ConfigureCommandsActOnTheSelectedDevice)

@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, MenusCarryLabelsKeysAndTexts)
     EXPECT_EQ(menuTexts(topMenu(*window, "&View")),
               (QStringList{"&Toolbar", "&Status Bar", "-", "&Device List", "Trap &Receiver", "&Memo",
                            "&Locating Server"}));
-    EXPECT_EQ(menuTexts(topMenu(*window, "&Help")), (QStringList{"&Help", "-", "&About Quenda Manager..."}));
+    EXPECT_EQ(menuTexts(topMenu(*window, "&Help")), (QStringList{"&Help\tF1", "-", "&About Quenda Manager..."}));
 
     const QAction* set = window->action(CommandId::Set);
     EXPECT_EQ(set->statusTip(), "Set the properties of the selected device");

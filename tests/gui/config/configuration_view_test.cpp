@@ -109,7 +109,7 @@ TEST_F(ConfigurationViewTest, ListLayout)
 {
     EXPECT_EQ(m_view->columnWidth(0), 150);
     EXPECT_EQ(m_view->columnWidth(1), 172);
-    EXPECT_EQ(m_view->columnWidth(2), 175);
+    EXPECT_GE(m_view->columnWidth(2), 175);  // the last column reaches the view's edge
     EXPECT_EQ(m_view->model()->headerData(2, Qt::Horizontal).toString(), " Value");
     EXPECT_TRUE(m_view->showGrid());
     EXPECT_EQ(m_view->selectionBehavior(), QAbstractItemView::SelectRows);

@@ -76,7 +76,10 @@ TEST_F(DiscoveryDialogs, ProbeDialogListsTheFleetAndAddsTickedRows)
     const int widths[] = {140, 110, 120, 0, 0, 0, 0, 0};
     const char* headers[] = {"Device", "IP", "Mac", "ProductID", "Version", "ProtocolVer", "nPort", "searchType"};
     for (int column = 0; column < 8; ++column) {
-        EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+        if (column == 1 || column == 2)  // the address columns grow to hold a whole address
+            EXPECT_GE(list->columnWidth(column), widths[column]) << column;
+        else
+            EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
         EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
     }
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Lab_Rack_1");

@@ -47,8 +47,9 @@ TEST_F(DeviceListPaneTest, ShowsNameIpAndMacAndHidesTheOtherColumns)
     EXPECT_EQ(m_console.devices().count(), 3);
     QHeaderView* header = view()->horizontalHeader();
     EXPECT_EQ(header->sectionSize(0), 110);
-    EXPECT_EQ(header->sectionSize(1), 100);
-    EXPECT_EQ(header->sectionSize(2), 100);
+    // The address columns grow to hold a whole address; the MAC column reaches the edge.
+    EXPECT_GE(header->sectionSize(1), 100);
+    EXPECT_GE(header->sectionSize(2), 100);
     for (int column = 3; column < 9; ++column) {
         EXPECT_EQ(header->sectionSize(column), 0) << column;
         EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed) << column;

@@ -88,9 +88,11 @@ TEST_F(LocatingServerPane, ListensFromTheSettingsAndShowsFourteenColumns)
     QTableView* view = pane()->view();
     for (int column = 0; column < 14; ++column) {
         EXPECT_EQ(rows()->headerData(column, Qt::Horizontal).toString(), headers[column]);
-        if (column == 3 || column == 13)  // at least as wide, and wide enough for the whole text
-            EXPECT_GE(view->columnWidth(column), std::max(100, view->fontMetrics().horizontalAdvance(
-                                                                   column == 3 ? "00:90:e8:10:00:05" : "Thu Dec 10 19:30:00 2026")))
+        if (column == 3 || column == 4 || column == 13)  // at least as wide, and wide enough for the whole text
+            EXPECT_GE(view->columnWidth(column),
+                      std::max(100, view->fontMetrics().horizontalAdvance(column == 3   ? "00:90:e8:10:00:05"
+                                                                          : column == 4 ? "255.255.255.255"
+                                                                                        : "Thu Dec 10 19:30:00 2026")))
                 << column;
         else
             EXPECT_EQ(view->columnWidth(column), column >= 5 && column <= 12 ? 70 : 100) << column;
