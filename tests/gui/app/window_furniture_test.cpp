@@ -398,8 +398,9 @@ TEST_F(WindowFurnitureTest, MenusShowTheToolbarsImages)
             toolbarCommands << item->text();
             ++withImage;
         }
-        if (menu == deviceMenu)
+        if (menu == deviceMenu) {
             EXPECT_EQ(toolbarCommands, expectedDevice);
+        }
         EXPECT_GT(withImage, 0);
     }
 }
