@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QMenu>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/gui/main_window.h"
@@ -22,6 +23,15 @@ constexpr struct {
     int barId;
 } kBars[] = {{Pane::DeviceList, 1}, {Pane::Trap, 2}, {Pane::Memo, 3}, {Pane::LocatingServer, 4}};
 
+// A pane whose content asks for more than the usual width (the device list, whose address
+// columns grow with the font) opens that wide when docked at a side.
+BarSizes widenedToFit(BarSizes sizes, const QDockWidget& dock)
+{
+    if (const QWidget* content = dock.widget())
+        sizes.vertical.cx = std::max(sizes.vertical.cx, content->sizeHint().width());
+    return sizes;
+}
+
 }  // namespace
 
 void installPaneFurniture(CMainFrame& frame)
@@ -33,7 +43,8 @@ void installPaneFurniture(CMainFrame& frame)
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
         dock->setTitleBarWidget(new PaneTitleBar(dock));
-        const BarSizes sizes = applyStoredBarSizes(BarSizes{}, store.readBarSizes(kBarStateProfile, bar.barId));
+        const BarSizes sizes =
+            applyStoredBarSizes(widenedToFit(BarSizes{}, *dock), store.readBarSizes(kBarStateProfile, bar.barId));
         sizers.push_back(new PaneSizer(frame, *dock, sizes));
     }
     // Panes docked in one column share its width (in one row, its height): the pane highest

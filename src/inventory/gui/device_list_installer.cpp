@@ -48,10 +48,6 @@ CFVDeviceList* installDeviceList(CMainFrame& frame, Console& console)
 {
     auto* pane = new CFVDeviceList(console);
     frame.setPaneWidget(Pane::DeviceList, pane);
-    // The pane opens wider than its usual width when its columns, which grow with the font,
-    // need it; a layout the user saved is restored over this later.
-    if (pane->fittingWidth() > CFVDeviceList::kDefaultWidth)
-        frame.resizeDocks({frame.dock(Pane::DeviceList)}, {pane->fittingWidth()}, Qt::Horizontal);
     pane->setContextMenu(buildDeviceMenu(frame, pane));
 
     DeviceList& list = console.deviceList();

@@ -74,6 +74,11 @@ int CFVDeviceList::fittingWidth() const
     return m_view->fittingWidth() + kListMargin;
 }
 
+QSize CFVDeviceList::sizeHint() const
+{
+    return {fittingWidth(), m_view->sizeHint().height() + kListMargin};
+}
+
 void CFVDeviceList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -23,8 +23,6 @@ class CFVDeviceList final : public QWidget {
 public:
     // Space left free between the list and the pane's right and bottom edges.
     static constexpr int kListMargin = 20;
-    // The width the pane's dock opens with.
-    static constexpr int kDefaultWidth = 350;
 
     explicit CFVDeviceList(Console& console, QWidget* parent = nullptr,
                            std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay);
@@ -32,6 +30,8 @@ public:
     DeviceListView* view() const { return m_view; }
     // The pane's width that shows the list's columns whole.
     int fittingWidth() const;
+    // As wide as fittingWidth(), so that a dock can open the pane with whole columns.
+    QSize sizeHint() const override;
     DelayedContextMenu& contextMenuTimer() { return m_menuTimer; }
     // The "Device" popup menu; the pane does not own the actions in it.
     void setContextMenu(QMenu* menu) { m_menu = menu; }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -116,6 +117,15 @@ void keep(const QImage& image, const QString& name)
         image.save(folder + "/" + name + ".png");
 }
 
+TEST_F(WindowFurnitureTest, DeviceListOpensWithItsWholeColumnsInSight)
+{
+    open();
+    auto* devices = qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget());
+    ASSERT_NE(devices, nullptr);
+    EXPECT_GE(dock(Pane::DeviceList)->width(), 350);
+    EXPECT_EQ(devices->view()->horizontalScrollBar()->maximum(), 0) << "the MAC column is cut";
+}
+
 TEST_F(WindowFurnitureTest, EveryPaneFloatsAtItsFloatingSizeAndDocksOnEverySide)
 {
     open();
@@ -138,9 +148,11 @@ TEST_F(WindowFurnitureTest, EveryPaneFloatsAtItsFloatingSizeAndDocksOnEverySide)
             settle();
             EXPECT_FALSE(pane->isFloating()) << p.caption;
             EXPECT_EQ(window->dockWidgetArea(pane), area) << p.caption;
-            // Docked at the left or right the pane is 350 wide, at the top or bottom 150 high.
+            // Docked at the left or right the pane is 350 wide (wider when its content asks
+            // for it), at the top or bottom 150 high.
             if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
-                EXPECT_EQ(pane->width(), 350) << p.caption << " area " << area;
+                EXPECT_EQ(pane->width(), std::max(350, pane->widget()->sizeHint().width()))
+                    << p.caption << " area " << area;
             else
                 EXPECT_EQ(pane->height(), 150) << p.caption << " area " << area;
         }
