@@ -18,8 +18,11 @@ ConfigurationCellDelegate::ConfigurationCellDelegate(QObject* parent)
 ConfigurationCellDelegate::CellColours ConfigurationCellDelegate::coloursFor(const QModelIndex& index)
 {
     CellColours colours = textColoursFor(index);
-    if (index.data(ConfigurationListModel::ComparedValueRole).isValid())
+    if (index.data(ConfigurationListModel::ComparedValueRole).isValid()) {
         colours.background = kDifferenceBackground;
+        if (!colours.text.isValid())
+            colours.text = kNormalText;
+    }
     return colours;
 }
 
@@ -33,7 +36,7 @@ ConfigurationCellDelegate::CellColours ConfigurationCellDelegate::textColoursFor
         return {kModifiedText, {}};
     if (index.data(ConfigurationListModel::DetailRowRole).toBool())
         return {kNormalText, kDetailBackground};
-    return {kNormalText, {}};
+    return {};
 }
 
 QPixmap ConfigurationCellDelegate::detailRowImage()
@@ -54,7 +57,8 @@ void ConfigurationCellDelegate::initStyleOption(QStyleOptionViewItem* option, co
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const CellColours colours = coloursFor(index);
-    option->palette.setColor(QPalette::Text, colours.text);
+    if (colours.text.isValid())
+        option->palette.setColor(QPalette::Text, colours.text);
     if (colours.background.isValid())
         option->backgroundBrush = colours.background;
     if (index.column() == ConfigurationListModel::ColClass &&

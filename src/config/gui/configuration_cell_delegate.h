@@ -9,8 +9,9 @@ namespace quenda {
 
 // Colours of the configuration list's cells: every cell red while the values are stale,
 // otherwise the "Value" cell of a modified row red, the "Detail Configuration" row black on
-// lavender with its image, everything else black; a row whose value differs from a compared
-// saved configuration on a pale yellow background.
+// lavender with its image, everything else in the list's own text colour (black in a light
+// theme, so that a dark theme keeps it readable); a row whose value differs from a compared
+// saved configuration on a pale yellow background, its plain text black.
 class ConfigurationCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ConfigurationCellDelegate)
@@ -24,7 +25,7 @@ public:
 
     explicit ConfigurationCellDelegate(QObject* parent = nullptr);
 
-    // The text colour and background a cell is drawn with (no background: invalid colour).
+    // The text colour and background a cell is drawn with (invalid colour: the list's own).
     struct CellColours {
         QColor text;
         QColor background;

@@ -142,10 +142,11 @@ TEST_F(ConfigurationViewTest, CellColoursFollowStaleModifiedAndDetailRow)
     auto colours = [&](int row, int column) {
         return ConfigurationCellDelegate::coloursFor(m_list.index(row, column));
     };
-    EXPECT_EQ(colours(DeviceName, 2).text, black);
+    // Plain cells take the list's text colour (black in a light theme).
+    EXPECT_FALSE(colours(DeviceName, 2).text.isValid());
     EXPECT_FALSE(colours(DeviceName, 2).background.isValid());
     EXPECT_EQ(colours(BaudRate, 2).text, red);
-    EXPECT_EQ(colours(BaudRate, 1).text, black);
+    EXPECT_FALSE(colours(BaudRate, 1).text.isValid());
     EXPECT_EQ(colours(detail, 1).text, black);
     EXPECT_EQ(colours(detail, 1).background, lavender);
 
@@ -163,6 +164,21 @@ TEST_F(ConfigurationViewTest, CellColoursFollowStaleModifiedAndDetailRow)
             EXPECT_EQ(colours(row, column).text, red) << row << "," << column;
     EXPECT_GT(redPixels(DeviceName, 2), 0);
     EXPECT_GT(redPixels(DeviceName, 1), 0);
+}
+
+TEST_F(ConfigurationViewTest, PlainTextStaysReadableInADarkTheme)
+{
+    QPalette dark = m_view->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    m_view->setPalette(dark);
+    const QImage image = m_view->viewport()->grab().toImage();
+    const QRect area = cell(DeviceName, 1).adjusted(1, 1, -1, -1);
+    int lightInk = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            lightInk += image.pixelColor(x, y).lightness() > 150;
+    EXPECT_GT(lightInk, 0) << "the parameter name is drawn dark on the dark list";
 }
 
 TEST_F(ConfigurationViewTest, FirstClickOnlyFocusesTheRow)
