@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QNetworkInterface>
-#include <QProcess>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,14 +15,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 #include "devsim/fleet_description.h"
 
 namespace {
 
-using quenda::bench::onlyLoopbackInterfaces;
 
 constexpr int kFleetSize = 700;
 constexpr int kRoundsPerIteration = 10;
@@ -138,22 +135,5 @@ BENCHMARK(BM_GetEverythingFrom700Devices)->Iterations(3)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    if (!onlyLoopbackInterfaces()) {
-        std::fprintf(stderr, "bench_devsim_get sends datagrams: run it inside scripts/netns-run\n");
-        return 2;
-    }
-    QProcess devsim;
-    const QString program = QCoreApplication::applicationDirPath() + "/../src/devsim/quenda-devsim";
-    devsim.start(program, {"--generate", QString::number(kFleetSize), "--data", QUENDA_DATA_DIR, "--exit-after", "300"});
-    if (!devsim.waitForStarted(5000) || !devsim.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    devsim.terminate();
-    devsim.waitForFinished(5000);
-    return 0;
+    return quenda::bench::runBenchmarks(argc, argv, kFleetSize, {"--data", QUENDA_DATA_DIR});
 }

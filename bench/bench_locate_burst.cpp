@@ -23,7 +23,6 @@
 namespace {
 
 using quenda::bench::SilentPrompter;
-using quenda::bench::onlyLoopbackInterfaces;
 
 constexpr int kFleetSize = 700;
 constexpr quint16 kPort = 47600;
@@ -100,13 +99,5 @@ BENCHMARK(BM_BurstOf700Reports)->Iterations(3)->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    if (!onlyLoopbackInterfaces()) {
-        std::fprintf(stderr, "bench_locate_burst sends datagrams: run it inside scripts/netns-run\n");
-        return 2;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenda::bench::runBenchmarks(argc, argv);
 }

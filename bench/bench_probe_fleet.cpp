@@ -8,12 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkInterface>
-#include <QProcess>
 #include <QEventLoop>
 
 #include <sys/resource.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "common/prompter.h"
@@ -22,7 +20,6 @@
 namespace {
 
 using quenda::bench::SilentPrompter;
-using quenda::bench::onlyLoopbackInterfaces;
 
 constexpr int kFleetSize = 700;
 constexpr int kWindowMs = 5000;
@@ -64,22 +61,5 @@ BENCHMARK(BM_BroadcastProbeOf700Devices)->Iterations(3)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    if (!onlyLoopbackInterfaces()) {
-        std::fprintf(stderr, "bench_probe_fleet broadcasts: run it inside scripts/netns-run\n");
-        return 2;
-    }
-    QProcess devsim;
-    const QString program = QCoreApplication::applicationDirPath() + "/../src/devsim/quenda-devsim";
-    devsim.start(program, {"--generate", QString::number(kFleetSize), "--exit-after", "300"});
-    if (!devsim.waitForStarted(5000) || !devsim.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    devsim.terminate();
-    devsim.waitForFinished(5000);
-    return 0;
+    return quenda::bench::runBenchmarks(argc, argv, kFleetSize);
 }

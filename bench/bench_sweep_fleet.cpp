@@ -9,10 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "inventory/address_range.h"
 #include "inventory/sweep_session.h"
@@ -20,7 +18,6 @@
 namespace {
 
 using quenda::bench::SilentPrompter;
-using quenda::bench::onlyLoopbackInterfaces;
 
 constexpr int kFleetSize = 1000;  // at 127.1.0.1 upward
 constexpr const char* kRange = "127.1.0.0/22";
@@ -65,22 +62,5 @@ BENCHMARK(BM_SweepOfA22With1000Devices)->Iterations(3)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    if (!onlyLoopbackInterfaces()) {
-        std::fprintf(stderr, "bench_sweep_fleet sends datagrams: run it inside scripts/netns-run\n");
-        return 2;
-    }
-    QProcess devsim;
-    const QString program = QCoreApplication::applicationDirPath() + "/../src/devsim/quenda-devsim";
-    devsim.start(program, {"--generate", QString::number(kFleetSize), "--exit-after", "300"});
-    if (!devsim.waitForStarted(5000) || !devsim.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    devsim.terminate();
-    devsim.waitForFinished(5000);
-    return 0;
+    return quenda::bench::runBenchmarks(argc, argv, kFleetSize);
 }
