@@ -9,9 +9,7 @@
 
 #include <filesystem>
 
-#include "support/devsim_process.h"
-#include "support/program_runner.h"
-#include "support/temp_dir.h"
+#include "cli_fleet_test.h"
 
 namespace quenda {
 namespace {
@@ -26,32 +24,9 @@ const QStringList kFleet{
     "127.0.6.5 00:90:e8:60:00:05 03 2.1 1 !silent quiet",
 };
 
-class FleetConfigurationCli : public ::testing::Test {
+class FleetConfigurationCli : public test::CliFleetTest {
 protected:
-    void SetUp() override
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
-        QStringList arguments{"--dir", QString::fromStdString(dir.path()), "--data",
-                              QString::fromStdString(test::dataDir()), "--fail-on-malformed", "--exit-after", "300"};
-        for (const QString& line : kFleet)
-            arguments << "--device" << line;
-        ASSERT_TRUE(fleet.start(arguments));
-        qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
-        ASSERT_EQ(quenda({"probe", "--add"}).status, 0);
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(fleet.stop(), 0) << "the fleet saw malformed requests:\n" << fleet.errorOutput();
-    }
-
-    ProgramResult quenda(QStringList arguments)
-    {
-        arguments.prepend(QString::fromStdString(dir.path()));
-        arguments.prepend("--dir");
-        return test::runProgram("quenda", arguments);
-    }
+    FleetConfigurationCli() : CliFleetTest(kFleet) {}
 
     // Sets values on a device that has no credentials of its own, without the reboot.
     void set(const QString& device, const QStringList& assignments)
@@ -81,8 +56,6 @@ protected:
         return document.array();
     }
 
-    test::TempDir dir;
-    test::DevsimProcess fleet;
 };
 
 TEST_F(FleetConfigurationCli, DiffOfTwoDevicesPrintsExactlyTheRowsThatDiffer)
