@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,14 @@
 #include "inventory/device_row_sink.h"
 
 namespace quenda::test {
+
+// A device row with the nine fields given.
+inline DeviceRow rowOf(std::array<std::string, 9> fields)
+{
+    DeviceRow row;
+    row.fields = std::move(fields);
+    return row;
+}
 
 // A device table stand-in: rows in a vector, with a capacity to test a full table.
 class RowVectorSink final : public DeviceRowSink {

@@ -16,12 +16,7 @@ namespace {
 
 constexpr int kWindowMs = 1500;
 
-DeviceRow rowOf(std::array<std::string, 9> fields)
-{
-    DeviceRow row;
-    row.fields = std::move(fields);
-    return row;
-}
+using test::rowOf;
 
 class ProbeSessionTest : public ::testing::Test {
 protected:

@@ -14,12 +14,7 @@ namespace {
 
 constexpr int kWindowMs = 1500;
 
-DeviceRow rowOf(std::array<std::string, 9> fields)
-{
-    DeviceRow row;
-    row.fields = std::move(fields);
-    return row;
-}
+using test::rowOf;
 
 class SweepSessionTest : public ::testing::Test {
 protected:

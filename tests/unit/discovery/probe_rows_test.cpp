@@ -6,12 +6,7 @@
 namespace quenda {
 namespace {
 
-DeviceRow rowOf(std::array<std::string, 9> fields)
-{
-    DeviceRow row;
-    row.fields = std::move(fields);
-    return row;
-}
+using test::rowOf;
 
 ProbeAnswer answer(uint8_t lastMacByte, uint8_t productId, int protocol, std::string name)
 {
