@@ -6,16 +6,9 @@
 #include <string_view>
 
 #include "inventory/address_range.h"
+#include "fuzz_check.h"
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
+using quenda::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

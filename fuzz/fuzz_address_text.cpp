@@ -8,14 +8,11 @@
 
 #include "common/mac_text.h"
 #include "protocol/local_subnet.h"
+#include "fuzz_check.h"
+
+using quenda::fuzz::check;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::string ipv4Text(uint32_t address)
 {

@@ -10,14 +10,11 @@
 
 #include "cli/cli_command.h"
 #include "cli/prompt_options.h"
+#include "fuzz_check.h"
+
+using quenda::fuzz::check;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 constexpr std::string_view kValueOptions[] = {"--class", "--port", "--cycles", "--set", "--date", "--find"};
 constexpr std::string_view kFlagOptions[] = {"--add", "--dry-run", "--dates", "--delete"};

@@ -7,16 +7,9 @@
 
 #include "app/connection_tool_command.h"
 #include "settings/options_form.h"
+#include "fuzz_check.h"
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
+using quenda::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,14 +7,11 @@
 #include <span>
 
 #include "app/window_state.h"
+#include "fuzz_check.h"
+
+using quenda::fuzz::check;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 const quenda::ScreenGeometry kScreens[] = {
     {{0, 0, 800, 570}, 600},

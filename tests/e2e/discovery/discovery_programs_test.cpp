@@ -1,13 +1,6 @@
 // quenda probe and quenda quick against the virtual fleet, inside a network namespace.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <regex>
 #include <string>
 
@@ -107,26 +100,14 @@ TEST_F(DiscoveryPrograms, QuickAddsRefusesAndUpdatesAMovedDevice)
 TEST_F(DiscoveryPrograms, OnATerminalProbeCountsDownOnStderr)
 {
     startFleet();
-    int terminal = -1;
-    int errSide = -1;
-    termios raw{};
-    cfmakeraw(&raw);
-    ASSERT_EQ(openpty(&terminal, &errSide, nullptr, &raw, nullptr), 0);
-    QProcess process;
-    process.setChildProcessModifier([errSide] { ::dup2(errSide, STDERR_FILENO); });
-    process.start(test::programPath("quenda"), {"--dir", QString::fromStdString(m_dir.path()), "probe"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    ::close(errSide);
-    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
-    std::string err;
-    char buffer[4096];
-    for (ssize_t n = 0; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<size_t>(n));
-    ::close(terminal);
+    const test::TerminalRunResult run =
+        test::runWithTerminalStderr("quenda", {"--dir", QString::fromStdString(m_dir.path()), "probe"});
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    const std::string& err = run.terminal;
 
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(process.readAllStandardOutput().count('\n'), 4);
-    EXPECT_EQ(process.readAllStandardError(), "") << "nothing goes to the pipe QProcess gave it";
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.count('\n'), 4);
+    EXPECT_EQ(run.pipedErr, "") << "nothing goes to the pipe QProcess gave it";
     EXPECT_EQ(err.rfind("Probing...\n\r5.0 s left, 0 answers", 0), 0u) << err;
     EXPECT_NE(err.find(" s left, 4 answers"), std::string::npos) << err;
     EXPECT_TRUE(std::regex_search(err, std::regex("answers? *\r +\r\\[Error\\] Checksum Error!\n"))) << err;

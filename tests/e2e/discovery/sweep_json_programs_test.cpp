@@ -5,12 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -94,26 +88,14 @@ TEST_F(SweepPrograms, ASweepOfARangeHoldingTwoHundredDevicesListsAndAddsAllOfThe
 TEST_F(SweepPrograms, OnATerminalSweepShowsItsProgressOnStderr)
 {
     ASSERT_TRUE(m_devsim.start({"--generate", "20", "--exit-after", "120"})) << m_devsim.errorOutput();
-    int terminal = -1;
-    int errSide = -1;
-    termios raw{};
-    cfmakeraw(&raw);
-    ASSERT_EQ(openpty(&terminal, &errSide, nullptr, &raw, nullptr), 0);
-    QProcess process;
-    process.setChildProcessModifier([errSide] { ::dup2(errSide, STDERR_FILENO); });
-    process.start(test::programPath("quenda"), {"--dir", QString::fromStdString(m_dir.path()), "sweep", "127.1.0.0/24"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    ::close(errSide);
-    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
-    std::string err;
-    char buffer[4096];
-    for (ssize_t n = 0; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<size_t>(n));
-    ::close(terminal);
+    const test::TerminalRunResult run =
+        test::runWithTerminalStderr("quenda", {"--dir", QString::fromStdString(m_dir.path()), "sweep", "127.1.0.0/24"});
+    ASSERT_NE(run.status, -1) << "the program did not end";
+    const std::string& err = run.terminal;
 
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(process.readAllStandardOutput().count('\n'), 20);
-    EXPECT_EQ(process.readAllStandardError(), "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.count('\n'), 20);
+    EXPECT_EQ(run.pipedErr, "");
     EXPECT_TRUE(std::regex_search(err, std::regex("\r[0-9]+ of 256 addresses probed, [0-9]+ devices? found"))) << err;
     EXPECT_NE(err.find(" s left, 20 answers"), std::string::npos) << err;
     EXPECT_TRUE(std::regex_search(

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include <QAction>
 #include <QColor>
@@ -31,6 +30,7 @@
 #include "inventory/gui/device_list_pane.h"
 #include "inventory/gui/device_list_view.h"
 #include "monitor/gui/monitor_pane.h"
+#include "support/image_ink.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -367,24 +367,7 @@ TEST_F(MainWindowTest, AboutBoxTexts)
     EXPECT_EQ(button, "OK");
 }
 
-// Pixels in the rectangle that differ clearly from its most common colour (its background).
-int inkIn(const QImage& image, const QRect& rect)
-{
-    std::map<QRgb, int> counts;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    if (counts.empty())
-        return 0;
-    const QColor background(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                                return a.second < b.second;
-                            })->first);
-    int ink = 0;
-    for (const auto& [rgb, count] : counts)
-        if (std::abs(QColor(rgb).lightness() - background.lightness()) > 60)
-            ink += count;
-    return ink;
-}
+using test::inkIn;
 
 QRect rectIn(const QWidget* window, const QWidget* widget, QRect local)
 {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +31,7 @@
 #include "inventory/gui/device_list_view.h"
 #include "memo/gui/memo_pane.h"
 #include "monitor/gui/monitor_pane.h"
+#include "support/image_ink.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -436,24 +436,7 @@ QPalette darkPalette()
     return dark;
 }
 
-// Pixels of the rectangle that stand out clearly from its most common colour.
-int inkIn(const QImage& image, const QRect& rect)
-{
-    std::map<QRgb, int> counts;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    if (counts.empty())
-        return 0;
-    const QColor background(
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first);
-    int ink = 0;
-    for (const auto& [rgb, count] : counts)
-        if (std::abs(QColor(rgb).lightness() - background.lightness()) > 60)
-            ink += count;
-    return ink;
-}
+using test::inkIn;
 
 // The caption's text, left of the buttons, in device independent pixels of the image.
 QRect captionTextIn(const QImage& image, const QWidget* top, PaneTitleBar* bar)
