@@ -1,7 +1,6 @@
 // Address ranges come from the command line and the Quick Connect dialog: any text must give a
 // range of at most 4096 addresses or a message, and a range must read back from its own ends.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,6 @@
 // parse or be refused without overrun, and what parses must print back to the same value.
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 

@@ -3,7 +3,6 @@
 // Password files are not opened here: an argument naming one is dropped with its value.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -2,7 +2,6 @@
 // nine lines must survive being written back, the dialog's checks and defaults must hold for
 // whatever the lines say, and the telnet and SSH option texts must split without overrun.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/connection_tool_command.h"

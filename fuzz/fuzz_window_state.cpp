@@ -3,7 +3,6 @@
 // one only when it is large enough and enough of it lies on the screen), and every flag value
 // to a pane visibility.
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 #include "app/window_state.h"
