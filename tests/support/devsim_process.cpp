@@ -1,8 +1,9 @@
 #include "devsim_process.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace quenda::test {
 
@@ -17,20 +18,32 @@ QString DevsimProcess::programPath()
     return qEnvironmentVariable("QUENDA_BUILD_DIR") + "/src/devsim/quenda-devsim";
 }
 
-bool DevsimProcess::start(const QStringList& arguments)
+bool DevsimProcess::start(const QStringList& arguments, int milliseconds)
 {
     m_process.start(programPath(), arguments);
     if (!m_process.waitForStarted(5000))
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (m_process.canReadLine() && m_process.readLine().contains("devices on UDP port"))
+    if (readReadyLine())
+        return true;
+    // The ready line, the end of the process or the deadline ends the wait, whichever comes first.
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop] { loop.exit(0); });
+    QObject::connect(&m_process, &QProcess::finished, &loop, [&loop] { loop.exit(0); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, [this, &loop] {
+        if (readReadyLine())
+            loop.exit(1);
+    });
+    deadline.start(milliseconds);
+    return loop.exec() == 1;
+}
+
+bool DevsimProcess::readReadyLine()
+{
+    while (m_process.canReadLine())
+        if (m_process.readLine().contains("devices on UDP port"))
             return true;
-        if (m_process.state() == QProcess::NotRunning)
-            return false;
-        m_process.waitForReadyRead(100);
-    }
     return false;
 }
 

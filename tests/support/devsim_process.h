@@ -16,11 +16,12 @@ public:
     DevsimProcess(const DevsimProcess&) = delete;
     DevsimProcess& operator=(const DevsimProcess&) = delete;
 
-    // True once the "devices on UDP port" line has appeared.
-    bool start(const QStringList& arguments);
+    // True once the "devices on UDP port" line has appeared; false when the process ended
+    // first or the line did not come within the time.
+    bool start(const QStringList& arguments, int milliseconds = 10000);
     // Waits for the process to end by itself (--exit-after); its exit code, or -1.
     int waitForExit(int milliseconds = 15000);
-    // Asks the process to stop (SIGTERM) and waits; its exit code, or -1.
+    // Asks the process (by its own pid) to stop with SIGTERM and waits; its exit code, or -1.
     int stop();
     std::string errorOutput();
     // Waits until the text has appeared in the error output (the fleet's log); false when it
@@ -30,6 +31,9 @@ public:
     static QString programPath();
 
 private:
+    // Reads the standard output lines that have arrived; true once the ready line was among them.
+    bool readReadyLine();
+
     QProcess m_process;
     QByteArray m_errors;
 };
