@@ -13,18 +13,18 @@ constexpr int kStripHeight = 25;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 21;
 constexpr int kButtonGap = 4;
-constexpr int kHoverResetMs = 1000;
 const QColor kStripColour(172, 168, 153);
 const QColor kLineColour(66, 66, 66);
 
 }  // namespace
 
-ViewSwitcher::ViewSwitcher(Console& console, QWidget* parent) : QWidget(parent), m_console(console)
+ViewSwitcher::ViewSwitcher(Console& console, QWidget* parent, std::chrono::milliseconds hoverReset)
+    : QWidget(parent), m_console(console)
 {
     setFixedHeight(kStripHeight);
     setMinimumHeight(kStripHeight);
     setMouseTracking(true);
-    m_hoverReset.setInterval(kHoverResetMs);
+    m_hoverReset.setInterval(hoverReset);
     connect(&m_hoverReset, &QTimer::timeout, this, [this] { setHover(std::nullopt); });
     m_hoverReset.start();
 }
@@ -65,6 +65,7 @@ void ViewSwitcher::setHover(std::optional<Button> button)
         return;
     m_hover = button;
     update();
+    emit hoverChanged();
 }
 
 void ViewSwitcher::paintEvent(QPaintEvent*)

@@ -3,6 +3,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <optional>
+
 namespace quenda {
 
 class Console;
@@ -16,7 +19,11 @@ public:
     enum class Button { Configuration, Monitor };
     enum class Look { Normal, Hover, Pressed };
 
-    explicit ViewSwitcher(Console& console, QWidget* parent = nullptr);
+    // How often the hover look is cleared, whether or not the pointer is still over the button.
+    static constexpr std::chrono::milliseconds kDefaultHoverReset{1000};
+
+    explicit ViewSwitcher(Console& console, QWidget* parent = nullptr,
+                          std::chrono::milliseconds hoverReset = kDefaultHoverReset);
 
     Look look(Button button) const;
     // Shows the configuration button pressed and the monitor button normal, as a click on the
@@ -25,6 +32,7 @@ public:
     void selectMonitor();
     QRect buttonRect(Button button) const;
     QSize sizeHint() const override;
+    std::chrono::milliseconds hoverResetPeriod() const { return m_hoverReset.intervalAsDuration(); }
 
 signals:
     // The configuration button was clicked while not pressed: the lower pane switched back to
@@ -32,6 +40,8 @@ signals:
     void configurationChosen();
     // The monitor button was clicked.
     void monitorChosen();
+    // A button took on or lost the hover look.
+    void hoverChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

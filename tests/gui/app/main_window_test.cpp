@@ -335,18 +335,6 @@ TEST_F(MainWindowTest, ViewSwitcherSwitchesPanesAndIgnoresClicksWhileBusy)
     EXPECT_EQ(refresh.count(), 1);
 }
 
-TEST_F(MainWindowTest, HoverLookResetsAfterASecond)
-{
-    auto window = open();
-    window->show();
-    ViewSwitcher* switcher = window->viewSwitcher();
-    QTest::mouseMove(switcher, QPoint(switcher->width() - 2, 2));
-    QTest::mouseMove(switcher, switcher->buttonRect(ViewSwitcher::Button::Monitor).center());
-    ASSERT_EQ(switcher->look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Hover);
-    QTest::qWait(2100);
-    EXPECT_EQ(switcher->look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Normal);
-}
-
 TEST_F(MainWindowTest, AboutBoxTexts)
 {
     auto window = open();

@@ -1,0 +1,54 @@
+// The view switcher on its own: the hover look of its buttons and the reset that clears it
+// every period, whether or not the pointer has left.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+
+#include "app/console.h"
+#include "app/gui/view_switcher.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
+
+namespace quenda {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ViewSwitcherTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::RecordingPrompter prompter;
+    Console console{WorkingDirectory(dir.path()), prompter, [] { return true; }};
+};
+
+TEST_F(ViewSwitcherTest, HoverLookResetsAfterItsPeriod)
+{
+    ViewSwitcher switcher(console, nullptr, 100ms);
+    switcher.resize(switcher.sizeHint());
+    switcher.show();
+    const QPoint monitorButton = switcher.buttonRect(ViewSwitcher::Button::Monitor).center();
+    QSignalSpy changed(&switcher, &ViewSwitcher::hoverChanged);
+    // The hover starts right after a reset, so that a whole period lies ahead of the check.
+    QTest::mouseMove(&switcher, monitorButton);
+    if (switcher.look(ViewSwitcher::Button::Monitor) == ViewSwitcher::Look::Hover) {
+        ASSERT_TRUE(changed.wait(5000));
+    }
+
+    QTest::mouseMove(&switcher, QPoint(switcher.width() - 2, 2));
+    QTest::mouseMove(&switcher, monitorButton);
+    ASSERT_EQ(switcher.look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Hover);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(switcher.look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Normal);
+}
+
+TEST_F(ViewSwitcherTest, HoverResetPeriodIsASecondUnlessGiven)
+{
+    EXPECT_EQ(ViewSwitcher(console).hoverResetPeriod(), 1000ms);
+    EXPECT_EQ(ViewSwitcher(console, nullptr, 100ms).hoverResetPeriod(), 100ms);
+}
+
+}  // namespace
+}  // namespace quenda
