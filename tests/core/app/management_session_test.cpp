@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <filesystem>
 #include <optional>
 
 #include "app/console.h"
@@ -14,6 +13,7 @@
 #include "inventory/credential_store.h"
 #include "support/operation_end_waiter.h"
 #include "support/recording_prompter.h"
+#include "support/shipped_data.h"
 #include "support/temp_dir.h"
 
 using namespace quenda;
@@ -80,8 +80,7 @@ class ManagementSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
+        test::copyShippedData(dir.path());
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
         console->devices().appendRow(DeviceRow{{"lab", "127.0.0.9", kMac, "03", "2.1", "1", "1", "Quick", ""}});
         session = std::make_unique<ManagementSession>(*console, kFast, [] { return kTransactionId; });

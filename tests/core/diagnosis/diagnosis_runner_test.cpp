@@ -7,7 +7,7 @@
 #include "common/working_directory.h"
 #include "diagnosis/diagnosis_runner.h"
 #include "diagnosis/diagnosis_settings_store.h"
-#include "diagnosis_fleet.h"
+#include "support/diagnosis_fleet.h"
 #include "support/recording_prompter.h"
 
 namespace quenda {

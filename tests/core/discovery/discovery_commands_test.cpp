@@ -3,19 +3,17 @@
 #include <regex>
 #include <sstream>
 
-#include "discovery_fleet.h"
 #include "inventory/discovery_commands.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
-#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
 
 class DiscoveryCommands : public ::testing::Test {
 protected:
-    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_dir.path()))) << m_devsim.errorOutput(); }
+    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleet())); }
 
     DiscoveryCommandContext context() { return {m_prompter, {}, m_out, m_err, ProbeTimings{1500}}; }
 
@@ -23,8 +21,7 @@ protected:
     test::RowVectorSink m_table;
     std::ostringstream m_out;
     std::ostringstream m_err;
-    test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
 };
 
 TEST_F(DiscoveryCommands, ProbePrintsOneLinePerDeviceWithTheTableStatus)

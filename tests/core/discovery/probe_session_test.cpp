@@ -4,12 +4,10 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 
-#include "discovery_fleet.h"
 #include "inventory/probe_session.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
-#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
@@ -45,13 +43,12 @@ protected:
     test::RecordingPrompter m_prompter;
     std::vector<bool> m_runningChanges;
     ProbeSession m_session;
-    test::TempDir m_dir;
 };
 
 TEST_F(ProbeSessionTest, FindsAMixedFleetOneRowPerMac)
 {
-    test::DevsimProcess devsim;
-    ASSERT_TRUE(devsim.start(test::discoveryFleetArguments(m_dir.path()))) << devsim.errorOutput();
+    test::VirtualFleet devsim;
+    ASSERT_TRUE(devsim.start(test::discoveryFleet()));
     runWindow();
 
     const std::vector<DeviceRow> expected{
@@ -74,8 +71,8 @@ TEST_F(ProbeSessionTest, FindsAMixedFleetOneRowPerMac)
 
 TEST_F(ProbeSessionTest, AddsTickedRowsAndReportsWhenNoneIsTicked)
 {
-    test::DevsimProcess devsim;
-    ASSERT_TRUE(devsim.start(test::discoveryFleetArguments(m_dir.path()))) << devsim.errorOutput();
+    test::VirtualFleet devsim;
+    ASSERT_TRUE(devsim.start(test::discoveryFleet()));
     runWindow();
     ASSERT_EQ(m_session.rows().size(), 4u);
 

@@ -3,12 +3,10 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
-#include "discovery_fleet.h"
 #include "inventory/quick_connect_session.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
-#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
@@ -22,7 +20,7 @@ protected:
     {
     }
 
-    void SetUp() override { ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_dir.path()))) << m_devsim.errorOutput(); }
+    void SetUp() override { ASSERT_TRUE(m_devsim.start(test::discoveryFleet())); }
 
     void probe(std::array<uint8_t, 4> octets)
     {
@@ -39,8 +37,7 @@ protected:
     test::RecordingPrompter m_prompter;
     std::vector<bool> m_runningChanges;
     QuickConnectSession m_session;
-    test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     test::RowVectorSink m_table;
 };
 

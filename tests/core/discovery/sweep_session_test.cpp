@@ -2,12 +2,10 @@
 
 #include <QSignalSpy>
 
-#include "discovery_fleet.h"
 #include "inventory/sweep_session.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
-#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
@@ -24,7 +22,7 @@ protected:
     {
     }
 
-    void SetUp() override { ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_dir.path()))) << m_devsim.errorOutput(); }
+    void SetUp() override { ASSERT_TRUE(m_devsim.start(test::discoveryFleet())); }
 
     void sweep(const char* range)
     {
@@ -41,8 +39,7 @@ protected:
     test::RecordingPrompter m_prompter;
     std::vector<bool> m_runningChanges;
     SweepSession m_session;
-    test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
 };
 
 // The discovery fleet at 127.0.4.1 to .5: the device at .4 is the one at .1 again (one row,

@@ -6,16 +6,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <filesystem>
-
 #include "app/console.h"
 #include "app/management_session.h"
-#include "inventory/credential_store.h"
 #include "monitor/monitor_starter.h"
-#include "support/operation_end_waiter.h"
-#include "support/devsim_process.h"
-#include "support/recording_prompter.h"
-#include "support/temp_dir.h"
+#include "support/monitor_fleet_test.h"
 
 namespace quenda {
 namespace {
@@ -30,32 +24,11 @@ const DeviceRow kLabRack{{"Lab_Rack_1", "127.0.1.1", "00:90:e8:10:00:01", "01", 
 // Nobody answers at this address.
 const DeviceRow kSilent{{"silent", "127.0.3.1", "00:90:e8:10:00:31", "52", "1.3", "1", "4", "Quick", ""}};
 
-class MonitorPollingTest : public ::testing::Test {
+class MonitorPollingTest : public test::MonitorFleetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fleetDir = new test::TempDir;
-        s_devsim = new test::DevsimProcess;
-        ASSERT_TRUE(s_devsim->start({"--demo", "--dir", QString::fromStdString(s_fleetDir->path()), "--data",
-                                     QString::fromStdString(test::dataDir()), "--exit-after", "300"}))
-            << s_devsim->errorOutput();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_devsim;
-        delete s_fleetDir;
-    }
-
     void SetUp() override
     {
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
-        CredentialStore store(dir.file("pwd.ini"), prompter);
-        store.load();
-        for (const DeviceRow* row : {&kSerialBench, &kOldLumat, &kLabRack, &kSilent})
-            store.append(macUpper(row->field(ColMac)), "admin", "secret");
-        console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
+        openConsole({&kSerialBench, &kOldLumat, &kLabRack, &kSilent});
         console->start();
         for (const DeviceRow* row : {&kSerialBench, &kOldLumat, &kLabRack, &kSilent})
             console->devices().appendRow(*row);
@@ -64,16 +37,6 @@ protected:
         ended = std::make_unique<test::OperationEndWaiter>(session->engine());
         sent = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::requestSent);
     }
-
-    static std::string macUpper(std::string mac)
-    {
-        for (char& c : mac)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return mac;
-    }
-
-    // Waits for the engine to announce that an operation of this type ended, and says how.
-    std::optional<OperationOutcome> waitForEnd(Operation operation) { return ended->waitFor(operation); }
 
     int sentOf(Operation operation) const
     {
@@ -92,17 +55,9 @@ protected:
         ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
     }
 
-    test::TempDir dir;
-    test::RecordingPrompter prompter;
-    std::unique_ptr<Console> console;
     std::unique_ptr<ManagementSession> session;
     std::unique_ptr<MonitorStarter> starter;
-    std::unique_ptr<test::OperationEndWaiter> ended;
     std::unique_ptr<QSignalSpy> sent;
-    static inline test::TempDir* s_fleetDir = nullptr;
-    static inline test::DevsimProcess* s_devsim = nullptr;
-
-private:
 };
 
 TEST_F(MonitorPollingTest, PortListThenEveryPortThenTheNextCycleAfterTheInterval)

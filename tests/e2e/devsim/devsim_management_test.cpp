@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "console_udp.h"
-#include "support/devsim_process.h"
-#include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -144,10 +143,7 @@ class DevsimManagement : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir.write("fleet.txt", kFleet);
-        ASSERT_TRUE(m_devsim.start({"--dir", QString::fromStdString(m_dir.path()), "--fleet", "fleet.txt",
-                                    "--exit-after", "60", "--fail-on-malformed"}))
-            << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start({.description = kFleet, .failOnMalformed = true}));
     }
 
     // Sends the request and returns the one answer that comes back from the address.
@@ -168,8 +164,7 @@ protected:
         EXPECT_EQ(m_devsim.errorOutput().find("malformed"), std::string::npos) << m_devsim.errorOutput();
     }
 
-    test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     test::ConsoleUdp m_console;
 };
 

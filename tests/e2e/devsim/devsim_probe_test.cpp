@@ -16,6 +16,7 @@
 
 #include "support/devsim_process.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -100,14 +101,10 @@ class DevsimProbe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir.write("fleet.txt", kFleet);
-        ASSERT_TRUE(m_devsim.start({"--dir", QString::fromStdString(m_dir.path()), "--fleet", "fleet.txt",
-                                    "--exit-after", "60", "--fail-on-malformed"}))
-            << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start({.description = kFleet, .failOnMalformed = true}));
     }
 
-    test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     ConsoleSocket m_console;
 };
 

@@ -6,14 +6,13 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console_udp.h"
-#include "support/devsim_process.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -46,12 +45,8 @@ class DevsimSerialPorts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()));
-        m_dir.write("fleet.txt", kFleet);
-        ASSERT_TRUE(m_devsim.start({"--dir", QString::fromStdString(m_dir.path()), "--fleet", "fleet.txt",
-                                    "--exit-after", "120", "--fail-on-malformed", "--verbose"}))
-            << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start(
+            {.shippedData = true, .description = kFleet, .failOnMalformed = true, .options = {"--verbose"}}));
     }
 
     void TearDown() override
@@ -117,7 +112,7 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim{m_dir};
     test::ConsoleUdp m_console;
 };
 

@@ -2,10 +2,9 @@
 // the report lines, the exit status and the settings file it leaves behind.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "diagnosis_fleet.h"
+#include "support/diagnosis_fleet.h"
 #include "support/program_runner.h"
+#include "support/shipped_data.h"
 
 namespace quenda {
 namespace {
@@ -20,10 +19,8 @@ protected:
         DiagnosisFleetSuite::SetUpTestSuite();
         ASSERT_TRUE(s_fleet);
         qputenv("QUENDA_TIMER_SCALE_PERCENT", "20");
-        std::filesystem::copy(test::dataDir() + "/loopTestData.txt", s_fleet->dir.file("loopTestData.txt"));
-        std::filesystem::copy(test::dataDir() + "/prodid.ini", s_fleet->dir.file("prodid.ini"));
         // The monitor poll reads the configuration first (the firmware version decides).
-        std::filesystem::copy(test::dataDir() + "/Lumat_1.3.dcf", s_fleet->dir.file("Lumat_1.3.dcf"));
+        test::copyShippedData(s_fleet->dir.path(), {"loopTestData.txt", "prodid.ini", "Lumat_1.3.dcf"});
         ASSERT_EQ(quenda({"quick", DiagnosisFleet::kBench, "--add"}).status, 0);
     }
 

@@ -4,8 +4,7 @@
 #include <regex>
 #include <string>
 
-#include "discovery_fleet.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 class DiscoveryPrograms : public ::testing::Test {
 protected:
-    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_fleetDir.path()))) << m_devsim.errorOutput(); }
+    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleet())); }
 
     test::ProgramResult quenda(QStringList arguments)
     {
@@ -24,8 +23,7 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::TempDir m_fleetDir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
 };
 
 TEST_F(DiscoveryPrograms, ProbeAddWritesTheMixedFleetToTheDeviceList)

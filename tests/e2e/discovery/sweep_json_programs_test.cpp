@@ -10,8 +10,7 @@
 #include <regex>
 #include <set>
 
-#include "discovery_fleet.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -39,15 +38,13 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::TempDir m_fleetDir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
 };
 
 TEST_F(SweepPrograms, ASweepOfARangeHoldingTwoHundredDevicesListsAndAddsAllOfThem)
 {
     // --generate puts the devices at 127.1.0.1 upward; the /22 holds 1024 addresses.
-    ASSERT_TRUE(m_devsim.start({"--generate", "200", "--exit-after", "120", "--fail-on-malformed"}))
-        << m_devsim.errorOutput();
+    ASSERT_TRUE(m_devsim.start({.failOnMalformed = true, .options = {"--generate", "200"}}));
     const auto run = quenda({"sweep", "127.1.0.0/22", "--add"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
@@ -87,7 +84,7 @@ TEST_F(SweepPrograms, ASweepOfARangeHoldingTwoHundredDevicesListsAndAddsAllOfThe
 // cleared for the final lines; standard output keeps only the device lines.
 TEST_F(SweepPrograms, OnATerminalSweepShowsItsProgressOnStderr)
 {
-    ASSERT_TRUE(m_devsim.start({"--generate", "20", "--exit-after", "120"})) << m_devsim.errorOutput();
+    ASSERT_TRUE(m_devsim.start({.options = {"--generate", "20"}}));
     const test::TerminalRunResult run =
         test::runWithTerminalStderr("quenda", {"--dir", QString::fromStdString(m_dir.path()), "sweep", "127.1.0.0/24"});
     ASSERT_NE(run.status, -1) << "the program did not end";
@@ -107,9 +104,9 @@ TEST_F(SweepPrograms, OnATerminalSweepShowsItsProgressOnStderr)
 TEST_F(SweepPrograms, JsonDocumentsOfSweepProbeQuickAndListHoldTheDeviceFields)
 {
     // The discovery fleet plus a device whose name needs escaping in JSON.
-    QStringList arguments = test::discoveryFleetArguments(m_fleetDir.path());
-    arguments << "--device" << "127.0.6.1 00:90:e8:00:00:61 02 2.1 2 Rack \"7\", east \\ up";
-    ASSERT_TRUE(m_devsim.start(arguments)) << m_devsim.errorOutput();
+    test::FleetRun fleet = test::discoveryFleet();
+    fleet.devices << "127.0.6.1 00:90:e8:00:00:61 02 2.1 2 Rack \"7\", east \\ up";
+    ASSERT_TRUE(m_devsim.start(fleet));
 
     const auto sweep = quenda({"sweep", "127.0.4.1-127.0.4.3", "--json", "--add"});
     EXPECT_EQ(sweep.status, 0) << sweep.err.toStdString();

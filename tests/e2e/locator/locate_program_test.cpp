@@ -7,20 +7,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <filesystem>
-
-#include "support/devsim_process.h"
 #include "support/program_runner.h"
+#include "support/shipped_data.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
 
 const QStringList kFleet{
-    "--device", "127.0.5.1 00:90:e8:00:05:01 01 2.1 1 Lab Rack 1",
-    "--device", "127.0.5.2 00:90:e8:00:05:02 03 2.1 2 \"\"",
-    "--device", "127.0.5.3 00:90:e8:00:05:03 93 1.3 2 kiln",
-    "--device", "127.0.5.4 00:90:e8:00:05:04 50 1.4 2 !reboot=0.5 North Gate",
+    "127.0.5.1 00:90:e8:00:05:01 01 2.1 1 Lab Rack 1",
+    "127.0.5.2 00:90:e8:00:05:02 03 2.1 2 \"\"",
+    "127.0.5.3 00:90:e8:00:05:03 93 1.3 2 kiln",
+    "127.0.5.4 00:90:e8:00:05:04 50 1.4 2 !reboot=0.5 North Gate",
 };
 
 // The 24-character time of the last column.
@@ -30,10 +29,9 @@ class LocateProgram : public ::testing::Test {
 protected:
     void startFleet(QStringList extra = {})
     {
-        QStringList arguments = kFleet;
-        arguments << "--locate" << "127.0.0.1:47400" << "--locate-every" << "0.5" << "--exit-after" << "60"
-                  << "--fail-on-malformed" << extra;
-        ASSERT_TRUE(m_devsim.start(arguments)) << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start({.devices = kFleet,
+                                    .failOnMalformed = true,
+                                    .options = QStringList{"--locate", "127.0.0.1:47400", "--locate-every", "0.5"} + extra}));
     }
     test::ProgramResult quenda(const test::TempDir& dir, QStringList arguments)
     {
@@ -53,7 +51,7 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
 };
 
 TEST_F(LocateProgram, ListsEveryReportingDeviceOnceWithItsPorts)
@@ -119,8 +117,7 @@ TEST_F(LocateProgram, ADeviceThatMovedIsCorrectedInTheDeviceList)
     locate.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(locate.waitForReadyRead(5000));
     test::TempDir operatorDir;
-    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-        std::filesystem::copy(entry.path(), operatorDir.file(entry.path().filename().string()));
+    test::copyShippedData(operatorDir.path());
     operatorDir.write("Registration.txt", "North_Gate 127.0.5.4 00:90:e8:00:05:04 50 1.4 2 Quick STATUS_EMPTY_ID\n");
     const auto set = quenda(operatorDir, {"set", "127.0.5.4", "3.1.2=127.0.9.4", "--yes", "--reboot", "--user", "u",
                                           "--password", "p"});

@@ -7,11 +7,9 @@
 
 #include <QStringList>
 
-#include <filesystem>
-
-#include "support/devsim_process.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda::test {
 
@@ -22,13 +20,7 @@ protected:
 
     void SetUp() override
     {
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
-            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
-        QStringList arguments{"--dir", QString::fromStdString(dir.path()), "--data",
-                              QString::fromStdString(dataDir()), "--fail-on-malformed", "--exit-after", "300"};
-        for (const QString& line : m_devices)
-            arguments << "--device" << line;
-        ASSERT_TRUE(fleet.start(arguments));
+        ASSERT_TRUE(fleet.start({.shippedData = true, .devices = m_devices, .failOnMalformed = true}));
         qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
         ASSERT_EQ(quenda({"probe", "--add"}).status, 0);
     }
@@ -47,7 +39,7 @@ protected:
     }
 
     TempDir dir;
-    DevsimProcess fleet;
+    VirtualFleet fleet{dir};
 
 private:
     QStringList m_devices;

@@ -9,11 +9,9 @@
 
 #include <QProcess>
 
-#include <filesystem>
-
-#include "support/devsim_process.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -35,14 +33,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new test::TempDir;
-        s_fleet = new test::DevsimProcess;
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), s_dir->file(entry.path().filename().string()));
-        QStringList arguments{"--dir", QString::fromStdString(s_dir->path()), "--data",
-                              QString::fromStdString(test::dataDir()), "--fail-on-malformed", "--exit-after", "300"};
-        for (const QString& line : kFleet)
-            arguments << "--device" << line;
-        ASSERT_TRUE(s_fleet->start(arguments));
+        s_fleet = new test::VirtualFleet(*s_dir);
+        ASSERT_TRUE(s_fleet->start({.shippedData = true, .devices = kFleet, .failOnMalformed = true}));
         qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
         ASSERT_EQ(quenda({"probe", "--add"}).status, 0);
     }
@@ -67,7 +59,7 @@ protected:
     }
 
     static inline test::TempDir* s_dir = nullptr;
-    static inline test::DevsimProcess* s_fleet = nullptr;
+    static inline test::VirtualFleet* s_fleet = nullptr;
 };
 
 TEST_F(MonitorCli, OneCycleGivesTheTable)

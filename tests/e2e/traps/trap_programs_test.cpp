@@ -6,11 +6,9 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 
-#include <filesystem>
-
-#include "support/devsim_process.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -148,13 +146,10 @@ TEST_F(TrapPrograms, DevsimSendsLoginAndPortEventTrapsOfBothVersions)
 
 TEST_F(TrapPrograms, DevsimDevicesSendLoginTrapsWhenTheyCheckCredentials)
 {
-    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-        std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()),
-                              std::filesystem::copy_options::skip_existing);
-    test::DevsimProcess fleet;
-    ASSERT_TRUE(fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data", QString::fromStdString(test::dataDir()),
-                             "--exit-after", "60", "--device", "127.0.3.1 00:90:e8:20:00:01 03 2.1 1 !user=admin !password=pw little",
-                             "--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}));
+    test::VirtualFleet fleet{m_dir};
+    ASSERT_TRUE(fleet.start({.shippedData = true,
+                             .devices = {"127.0.3.1 00:90:e8:20:00:01 03 2.1 1 !user=admin !password=pw little"},
+                             .options = {"--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}}));
     const QStringList directory{"--dir", QString::fromStdString(m_dir.path())};
     qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
     ASSERT_EQ(test::runProgram("quenda", directory + QStringList{"probe", "--add"}).status, 0);
@@ -173,13 +168,10 @@ TEST_F(TrapPrograms, DevsimDevicesSendLoginTrapsWhenTheyCheckCredentials)
 
 TEST_F(TrapPrograms, DevsimDevicesSendPortEventTrapsWhenSerialClientsComeAndGo)
 {
-    for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-        std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()),
-                              std::filesystem::copy_options::skip_existing);
-    test::DevsimProcess fleet;
-    ASSERT_TRUE(fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data", QString::fromStdString(test::dataDir()),
-                             "--exit-after", "60", "--device", "127.0.3.2 00:90:e8:20:00:02 03 2.1 1 !port1=loopback wire",
-                             "--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}));
+    test::VirtualFleet fleet{m_dir};
+    ASSERT_TRUE(fleet.start({.shippedData = true,
+                             .devices = {"127.0.3.2 00:90:e8:20:00:02 03 2.1 1 !port1=loopback wire"},
+                             .options = {"--send-traps", m_target, "--trap-community", "tavrin", "--trap-version", "2c"}}));
     startReceiver({"--count", "2", "--for", "30"});
     QTcpSocket client;
     client.connectToHost("127.0.3.2", 4001);

@@ -13,12 +13,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <filesystem>
-
 #include "diagnosis/gui/diagnosis_data_boxes.h"
 #include "diagnosis/gui/diagnosis_window.h"
-#include "diagnosis_fleet.h"
+#include "support/diagnosis_fleet.h"
 #include "support/recording_prompter.h"
+#include "support/shipped_data.h"
 
 namespace quenda {
 namespace {
@@ -33,7 +32,7 @@ class DiagnosisWindowTest : public test::DiagnosisFleetSuite {
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(test::dataDir() + "/loopTestData.txt", m_dir.file("loopTestData.txt"));
+        test::copyShippedData(m_dir.path(), {"loopTestData.txt"});
     }
 
     DiagnosisWindow* open(int port, const QString& hostMode, const QString& tcpPort)

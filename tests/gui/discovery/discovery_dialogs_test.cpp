@@ -11,13 +11,11 @@
 #include <QTableView>
 #include <QUdpSocket>
 
-#include "discovery_fleet.h"
 #include "inventory/gui/probe_dialog.h"
 #include "inventory/gui/quick_connect_dialog.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
-#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
@@ -39,12 +37,11 @@ bool isRed(const QLabel* label)
 
 class DiscoveryDialogs : public ::testing::Test {
 protected:
-    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_dir.path()))) << m_devsim.errorOutput(); }
+    void startFleet() { ASSERT_TRUE(m_devsim.start(test::discoveryFleet())); }
 
     test::RecordingPrompter m_prompter;
     test::RowVectorSink m_table;
-    test::TempDir m_dir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     std::vector<bool> m_running;
     ProbeRunningHook m_hook = [this](bool running) { m_running.push_back(running); };
 };

@@ -12,10 +12,9 @@
 
 #include "app/console.h"
 #include "app/gui/main_window.h"
-#include "discovery_fleet.h"
 #include "inventory/gui/probe_dialog.h"
 #include "inventory/gui/quick_connect_dialog.h"
-#include "support/devsim_process.h"
+#include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +25,7 @@ class MainWindowDiscovery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_devsim.start(test::discoveryFleetArguments(m_fleetDir.path()))) << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start(test::discoveryFleet()));
         m_window = std::make_unique<CMainFrame>(m_console);
         m_window->show();
     }
@@ -49,8 +48,7 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::TempDir m_fleetDir;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
     std::unique_ptr<CMainFrame> m_window;

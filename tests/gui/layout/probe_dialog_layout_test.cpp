@@ -12,9 +12,9 @@
 #include <QTableView>
 
 #include "inventory/gui/probe_dialog.h"
-#include "support/devsim_process.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -22,13 +22,12 @@ namespace {
 constexpr int kWindowMs = 1500;
 
 // Eight devices with the widest addresses the loopback network allows.
-QStringList eightDevices()
+test::FleetRun eightDevices()
 {
-    QStringList arguments{"--exit-after", "120"};
+    test::FleetRun fleet;
     for (int k = 1; k <= 8; ++k)
-        arguments << "--device"
-                  << QString("127.255.255.%1 00:90:e8:dd:dd:%2 01 2.1 1 Rack %3").arg(240 + k).arg(k, 2, 10, QChar('0')).arg(k);
-    return arguments;
+        fleet.devices << QString("127.255.255.%1 00:90:e8:dd:dd:%2 01 2.1 1 Rack %3").arg(240 + k).arg(k, 2, 10, QChar('0')).arg(k);
+    return fleet;
 }
 
 void waitForRunEnd(ProbeSession& session)
@@ -46,14 +45,14 @@ protected:
         QFont font = m_defaultFont;
         font.setPointSizeF(font.pointSizeF() * GetParam() / 100.0);
         QApplication::setFont(font);
-        ASSERT_TRUE(m_devsim.start(eightDevices())) << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start(eightDevices()));
     }
     void TearDown() override { QApplication::setFont(m_defaultFont); }
 
     const QFont m_defaultFont = QApplication::font();
     test::RecordingPrompter m_prompter;
     test::RowVectorSink m_table;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     ProbeRunningHook m_hook = [](bool) {};
 };
 

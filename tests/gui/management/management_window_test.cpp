@@ -8,8 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <filesystem>
-
 #include "app/console.h"
 #include "app/gui/failure_notice.h"
 #include "app/gui/main_window.h"
@@ -17,9 +15,9 @@
 #include "inventory/gui/device_list_pane.h"
 #include "inventory/gui/device_list_view.h"
 #include "support/operation_end_waiter.h"
-#include "support/devsim_process.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda {
 namespace {
@@ -28,14 +26,12 @@ class ManagementWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()));
         m_dir.write("Registration.txt", "rack 127.0.4.1 00:90:e8:30:00:01 01 2.1 1 Quick STATUS_EMPTY_ID\n"
                                         "quiet 127.0.4.2 00:90:e8:30:00:02 03 2.1 1 Quick STATUS_EMPTY_ID\n");
-        ASSERT_TRUE(m_fleet.start({"--dir", QString::fromStdString(m_dir.path()), "--data",
-                                   QString::fromStdString(test::dataDir()), "--fail-on-malformed", "--exit-after",
-                                   "120", "--device", "127.0.4.1 00:90:e8:30:00:01 01 2.1 1 rack", "--device",
-                                   "127.0.4.2 00:90:e8:30:00:02 03 2.1 1 !silent quiet"}));
+        ASSERT_TRUE(m_fleet.start({.shippedData = true,
+                                   .devices = {"127.0.4.1 00:90:e8:30:00:01 01 2.1 1 rack",
+                                               "127.0.4.2 00:90:e8:30:00:02 03 2.1 1 !silent quiet"},
+                                   .failOnMalformed = true}));
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return false; });
         m_window = std::make_unique<CMainFrame>(*m_console, nullptr,
                                                 FrameOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, {}, true});
@@ -78,7 +74,7 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::DevsimProcess m_fleet;
+    test::VirtualFleet m_fleet{m_dir};
     test::RecordingPrompter m_prompter;
     std::unique_ptr<Console> m_console;
     std::unique_ptr<CMainFrame> m_window;

@@ -13,19 +13,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <filesystem>
-
 #include "app/console.h"
 #include "app/gui/main_window.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
 #include "diagnosis/gui/diagnosis_window.h"
-#include "inventory/credential_store.h"
 #include "monitor/gui/monitor_pane.h"
-#include "support/operation_end_waiter.h"
-#include "support/devsim_process.h"
-#include "support/recording_prompter.h"
-#include "support/temp_dir.h"
+#include "support/monitor_fleet_test.h"
 
 namespace quenda {
 namespace {
@@ -35,32 +29,11 @@ constexpr EngineTimings kFast{1500, 1500, 1500, 1500, 1500, 50, 200, 10};
 const DeviceRow kSerialBench{{"Serial_Bench", "127.0.1.8", "00:90:e8:10:00:08", "52", "1.3", "2", "", "Quick", ""}};
 const DeviceRow kLabRack{{"Lab_Rack_1", "127.0.1.1", "00:90:e8:10:00:01", "01", "2.1", "1", "4", "Quick", ""}};
 
-class MonitorPaneTest : public ::testing::Test {
+class MonitorPaneTest : public test::MonitorFleetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_fleetDir = new test::TempDir;
-        s_devsim = new test::DevsimProcess;
-        ASSERT_TRUE(s_devsim->start({"--demo", "--dir", QString::fromStdString(s_fleetDir->path()), "--data",
-                                     QString::fromStdString(test::dataDir()), "--exit-after", "300"}))
-            << s_devsim->errorOutput();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_devsim;
-        delete s_fleetDir;
-    }
-
     void SetUp() override
     {
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            std::filesystem::copy(entry.path(), dir.file(entry.path().filename().string()));
-        CredentialStore store(dir.file("pwd.ini"), prompter);
-        store.load();
-        store.append("00:90:E8:10:00:08", "admin", "secret");
-        store.append("00:90:E8:10:00:01", "admin", "secret");
-        console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
+        openConsole({&kSerialBench, &kLabRack});
         FrameOptions options;
         options.timings = kFast;
         frame = std::make_unique<CMainFrame>(*console, nullptr, options);
@@ -76,9 +49,6 @@ protected:
         frame.reset();
         console.reset();
     }
-
-    // Waits for the engine to announce that an operation of this type ended, and says how.
-    std::optional<OperationOutcome> waitForEnd(Operation operation) { return ended->waitFor(operation); }
 
     void clickSwitcher(ViewSwitcher::Button button)
     {
@@ -117,15 +87,7 @@ protected:
         return count;
     }
 
-    test::TempDir dir;
-    test::RecordingPrompter prompter;
-    std::unique_ptr<Console> console;
     std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<test::OperationEndWaiter> ended;
-    static inline test::TempDir* s_fleetDir = nullptr;
-    static inline test::DevsimProcess* s_devsim = nullptr;
-
-private:
 };
 
 TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <filesystem>
 #include <functional>
 
 #include "app/console.h"
@@ -29,11 +28,12 @@
 #include "inventory/gui/probe_dialog.h"
 #include "locator/gui/locating_server_pane.h"
 #include "monitor/gui/monitor_pane.h"
-#include "support/devsim_process.h"
 #include "support/operation_end_waiter.h"
 #include "support/recording_prompter.h"
 #include "support/screenshot.h"
+#include "support/shipped_data.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 #include "traps/gui/trap_pane.h"
 #include "traps/trap_service.h"
 
@@ -55,9 +55,7 @@ protected:
         state.writeDockLayout({});
         state.writeWindowRect(WindowRect{0, 0, 1180, 820});
         state.writePaneVisibility(PaneVisibility{true, true, true, true});
-        for (const auto& entry : std::filesystem::directory_iterator(test::dataDir()))
-            if (entry.is_regular_file())
-                std::filesystem::copy(entry.path(), m_dir.file(entry.path().filename().string()));
+        test::copyShippedData(m_dir.path());
         m_dir.write("settings.txt", "Enable\r\ntavrin\r\ntelnet.exe\r\n[IP]\r\nssh\r\n[IP]\r\nEnable\r\n" +
                                         std::to_string(kLocatingPort) + "\r\n11");
         CredentialStore store(m_dir.file("pwd.ini"), m_prompter);
@@ -67,11 +65,9 @@ protected:
         qputenv("QUENDA_TRAP_PORT", QByteArray::number(kTrapPort));
         const QString locating = QString("127.0.0.1:%1").arg(kLocatingPort);
         const QString traps = QString("127.0.0.1:%1").arg(kTrapPort);
-        ASSERT_TRUE(m_devsim.start({"--demo", "--dir", QString::fromStdString(m_fleetDir.path()), "--data",
-                                    QString::fromStdString(test::dataDir()), "--exit-after", "300", "--locate",
-                                    locating, "--locate-every", "5", "--send-traps", traps, "--trap-community",
-                                    "tavrin"}))
-            << m_devsim.errorOutput();
+        ASSERT_TRUE(m_devsim.start({.demo = true,
+                                    .options = {"--locate", locating, "--locate-every", "5", "--send-traps", traps,
+                                                "--trap-community", "tavrin"}}));
 
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return true; });
         FrameOptions options;
@@ -138,9 +134,8 @@ protected:
     }
 
     test::TempDir m_dir;
-    test::TempDir m_fleetDir;
     test::RecordingPrompter m_prompter;
-    test::DevsimProcess m_devsim;
+    test::VirtualFleet m_devsim;
     std::unique_ptr<Console> m_console;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<test::OperationEndWaiter> m_ended;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "support/virtual_fleet.h"
 
 namespace quenda::test {
 
@@ -14,7 +14,10 @@ inline constexpr const char* kDiscoveryFleet =
     "127.0.4.4 00:90:e8:00:00:01 07 1.2 1 Lab Rack 1\n"
     "127.0.4.5 00:90:e8:00:00:05 93 2.0 1 !bad-checksum bad\n";
 
-// Arguments that start quenda-devsim on that fleet, written to a file in dir.
-QStringList discoveryFleetArguments(const std::string& dir);
+// That fleet, checking every request it receives.
+inline FleetRun discoveryFleet()
+{
+    return {.description = kDiscoveryFleet, .failOnMalformed = true};
+}
 
 }  // namespace quenda::test

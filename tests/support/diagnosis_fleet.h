@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-
-#include <string>
-
-#include "support/devsim_process.h"
 #include "support/temp_dir.h"
+#include "support/virtual_fleet.h"
 
 namespace quenda::test {
 
@@ -15,13 +11,14 @@ namespace quenda::test {
 //   127.0.5.1 "bench", four ports at 4001..4004: loopback connector, a device that answers
 //             "OK\r\n", nothing attached, refusing;
 //   127.0.5.2 "solo", one port at 4001 with a device that answers "OK\r\n".
+// The fleet works in dir, which the programs under test may use as their working folder.
 class DiagnosisFleet final {
 public:
     static constexpr const char* kBench = "127.0.5.1";
     static constexpr const char* kSolo = "127.0.5.2";
 
-    // Starts the fleet; the reason when it does not start.
-    std::string start();
+    // Succeeds once the fleet listens.
+    ::testing::AssertionResult start();
 
     // Makes this namespace ignore echo requests (or answer them again); false when the
     // setting cannot be changed.
@@ -30,7 +27,7 @@ public:
     TempDir dir;
 
 private:
-    DevsimProcess m_devsim;
+    VirtualFleet m_devsim{dir};
 };
 
 // A test suite whose tests share one running fleet.
@@ -39,8 +36,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_fleet = new DiagnosisFleet;
-        const std::string problem = s_fleet->start();
-        ASSERT_TRUE(problem.empty()) << problem;
+        ASSERT_TRUE(s_fleet->start());
     }
 
     static void TearDownTestSuite()
