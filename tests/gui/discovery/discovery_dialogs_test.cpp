@@ -220,7 +220,7 @@ TEST_F(DiscoveryDialogs, QuickConnectDialogSweepsARangeWithProgressAndAddsTheDev
 
 TEST_F(DiscoveryDialogs, QuickConnectDialogShowsEightFullRowsAndKeepsItsSizeBetweenRuns)
 {
-    ASSERT_TRUE(m_devsim.start({"--generate", "10", "--exit-after", "120"})) << m_devsim.errorOutput();
+    ASSERT_TRUE(m_devsim.start({.options = {"--generate", "10"}}));
     QuickConnectDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
     dialog.show();
     const QSize size = dialog.size();
