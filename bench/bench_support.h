@@ -23,7 +23,10 @@ class SilentPrompter final : public Prompter {
 public:
     explicit SilentPrompter(Answer answer = Answer::Cancel) : m_answer(answer) {}
     void showMessage(const std::string&, const std::string&, MessageIcon) override { ++messages; }
-    Answer ask(const std::string&, const std::string&, QuestionButtons, MessageIcon) override { return m_answer; }
+    Answer ask(QuestionId, const std::string&, const std::string&, QuestionButtons, MessageIcon) override
+    {
+        return m_answer;
+    }
     std::optional<Credentials> askCredentials(const CredentialPrompt&) override { return std::nullopt; }
     int messages = 0;
 

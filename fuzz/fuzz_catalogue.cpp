@@ -12,7 +12,8 @@ namespace {
 class SilentPrompter final : public quenda::Prompter {
 public:
     void showMessage(const std::string&, const std::string&, quenda::MessageIcon) override {}
-    quenda::Answer ask(const std::string&, const std::string&, quenda::QuestionButtons, quenda::MessageIcon) override
+    quenda::Answer ask(quenda::QuestionId, const std::string&, const std::string&, quenda::QuestionButtons,
+                       quenda::MessageIcon) override
     {
         return quenda::Answer::Cancel;
     }

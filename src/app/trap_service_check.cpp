@@ -11,7 +11,7 @@ TrapServiceState TrapServiceCheck::run(const SettingsLines& settings) const
         state.serviceStarted = true;
         return state;
     }
-    const Answer answer = m_prompter.ask("", "Do you use the trap-receiver of the manager?",
+    const Answer answer = m_prompter.ask(QuestionId::TrapService, "", "Do you use the trap-receiver of the manager?",
                                          QuestionButtons::YesNo, MessageIcon::Question);
     if (answer == Answer::Yes) {
         m_prompter.showMessage("", "Not found SNMP-Service!\nInstall the SNMP-Service.", MessageIcon::None);

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/console.h"
+#include "app/console_management.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
@@ -60,10 +61,10 @@ EngineTimings ManagedDevice::timingsFromEnvironment()
 }
 
 ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
-    : m_context(context), m_session(context.console, timings)
+    : m_context(context), m_session(makeManagementSession(context.console, timings))
 {
     openDeviceTable(context);
-    QObject::connect(&m_session, &ManagementSession::failureNoticeRequested, &m_session,
+    QObject::connect(m_session.get(), &ManagementSession::failureNoticeRequested, m_session.get(),
                      [this](const QString& name, const QString& ip) {
                          m_context.prompter.showMessage(
                              "Quenda Manager",
@@ -91,11 +92,11 @@ bool ManagedDevice::select(const std::string& device)
 bool ManagedDevice::run(Operation operation, int argument)
 {
     m_outcomes.clear();
-    RequestEngine& engine = m_session.engine();
+    RequestEngine& engine = m_session->engine();
     const QMetaObject::Connection recorder = QObject::connect(
         &engine, &RequestEngine::operationEnded, &engine,
         [this](Operation ended, OperationOutcome outcome) { m_outcomes[ended] = outcome; });
-    const bool sent = m_session.requestOperation(operation, argument) != 0 && waitUntilIdle();
+    const bool sent = m_session->requestOperation(operation, argument) != 0 && waitUntilIdle();
     QObject::disconnect(recorder);
     const auto outcome = outcomeOf(operation);
     return sent && outcome != OperationOutcome::NotSent;
@@ -103,14 +104,15 @@ bool ManagedDevice::run(Operation operation, int argument)
 
 bool ManagedDevice::waitUntilIdle()
 {
-    RequestEngine& engine = m_session.engine();
+    RequestEngine& engine = m_session->engine();
+    const EngineTimings& timings = m_session->operations().timings();
     if (engine.isIdle())
         return true;
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     const auto armDeadline = [&](Operation operation) {
-        deadline.start(engine.answerTimeout(operation) + engine.timings().completion + kWaitMarginMs);
+        deadline.start(timings.answerTimeout(operation) + timings.completion + kWaitMarginMs);
     };
     // An operation that ends may start the next one before control returns to the loop (the
     // reboot after a set, a follow-up get), so idleness is judged once the handler is done.
@@ -140,11 +142,11 @@ bool ManagedDevice::readConfiguration()
 {
     const DeviceRow* device = m_context.console.selectedDevice();
     // An unsupported device is not sent a get it could not be shown.
-    if (!device || !m_session.builder().checkSupported(*device))
+    if (!device || !m_session->builder().checkSupported(*device))
         return false;
-    const int before = m_session.valuesRead();
+    const int before = m_session->valuesRead();
     run(Operation::Get, 0);
-    return lastGetSucceeded() && m_session.valuesRead() > before;
+    return lastGetSucceeded() && m_session->valuesRead() > before;
 }
 
 bool ManagedDevice::lastGetSucceeded() const
@@ -156,7 +158,7 @@ bool ManagedDevice::lastGetSucceeded() const
 
 std::vector<ConfigurationLine> ManagedDevice::configurationLines()
 {
-    ConfigurationListModel& list = m_session.configurationList();
+    ConfigurationListModel& list = m_session->configurationList();
     std::vector<ConfigurationLine> lines;
     lines.reserve(static_cast<size_t>(list.displayRowCount()));
     for (int row = 0; row < list.displayRowCount(); ++row)

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/management_session.h"
+#include <memory>
+
+#include "management/management_session.h"
 
 namespace quenda {
 
@@ -53,7 +55,7 @@ public:
     // Tab-separated configuration lines of the rows shown: identifier, class, parameter, value.
     void printConfiguration();
 
-    ManagementSession& session() { return m_session; }
+    ManagementSession& session() { return *m_session; }
 
     // Engine periods, shortened by QUENDA_TIMER_SCALE_PERCENT (tests and demos only); an
     // operation ends as soon as its answer is handled.
@@ -64,7 +66,7 @@ private:
     bool waitUntilIdle();
 
     CliContext& m_context;
-    ManagementSession m_session;
+    std::unique_ptr<ManagementSession> m_session;
     std::map<Operation, OperationOutcome> m_outcomes;
 };
 

@@ -148,10 +148,10 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         if (!device.run(Operation::Get, classEntry) || !device.lastGetSucceeded())
             return kExitFailed;
         if (portOption && port > 0) {
-            session.builder().setPortMode(true);
+            session.setPortMode(true);
             session.configurationList().showPort(classEntry, port);
             const bool read = device.run(Operation::Get, port) && device.lastGetSucceeded();
-            session.builder().setPortMode(false);
+            session.setPortMode(false);
             if (!read)
                 return kExitFailed;
         }
@@ -187,7 +187,7 @@ DeviceWriteResult writeMarkedRows(CliContext& context, ManagedDevice& device)
         return set == OperationOutcome::NotSent ? DeviceWriteResult::Cancelled : DeviceWriteResult::TimedOut;
     if (set != OperationOutcome::Answered)
         return resultOf(set);
-    if (session.engine().setUnanswered())
+    if (session.operations().setUnanswered())
         return DeviceWriteResult::TimedOut;
     if (anyRowModified(session.configurationList()))
         return DeviceWriteResult::Failed;

@@ -56,7 +56,7 @@ bool startMonitor(CliContext& context, ManagedDevice& device, MonitorStarter& st
 bool waitForCycles(CliContext& context, ManagedDevice& device, int cycles, const std::function<void()>& onCycle)
 {
     RequestEngine& engine = device.session().engine();
-    const EngineTimings& timings = engine.timings();
+    const EngineTimings& timings = device.session().operations().timings();
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);

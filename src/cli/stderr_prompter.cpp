@@ -8,11 +8,6 @@
 
 namespace quenda {
 
-namespace {
-// The question after a set whether to reboot now; --reboot answers it, --yes the others.
-constexpr std::string_view kRebootAfterSet = "Parameter values updated !";
-}
-
 StderrPrompter::StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive,
                                int inputFd)
     : m_answers(std::move(answers)), m_err(err), m_in(in), m_interactive(interactive), m_inputFd(inputFd)
@@ -43,14 +38,15 @@ std::optional<std::string> StderrPrompter::readLine(const std::string& question)
     return line;
 }
 
-Answer StderrPrompter::ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+Answer StderrPrompter::ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                            MessageIcon)
 {
     const bool yesNo = buttons == QuestionButtons::YesNo;
     const Answer positive = yesNo ? Answer::Yes : Answer::Ok;
     const Answer negative = yesNo ? Answer::No : Answer::Cancel;
     showMessage(caption, text, MessageIcon::Question);
-    const bool rebootAfterSet = text.rfind(kRebootAfterSet, 0) == 0;
+    // --reboot answers the question after a set whether to reboot now, --yes the others.
+    const bool rebootAfterSet = id == QuestionId::RebootAfterSet;
     const bool preAnswered = rebootAfterSet ? m_answers.acceptReboot : m_answers.assumeYes;
     if (preAnswered)
         return positive;

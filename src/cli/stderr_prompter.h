@@ -19,7 +19,7 @@ public:
     StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive, int inputFd = -1);
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
-    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+    Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
 

@@ -9,6 +9,17 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class QuestionButtons { OkCancel, YesNo };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// Which question is asked. Whoever answers without a person (the command line's options,
+// scripted tests) goes by this, never by the question's text.
+enum class QuestionId {
+    SetConfirm,         // before a set request goes out
+    RebootConfirm,      // before a reboot request goes out
+    RebootAfterSet,     // a set was acknowledged: reboot now?
+    TrapService,        // whether the manager's trap receiver is used
+    TrapFileDelete,     // deleting the trap file shown
+    ShippedDataOffer,   // copying the shipped catalogue into an empty working folder
+};
+
 struct Credentials {
     std::string user;
     std::string password;
@@ -28,7 +39,7 @@ public:
     virtual ~Prompter() = default;
 
     virtual void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
-    virtual Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+    virtual Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                        MessageIcon icon) = 0;
     // nullopt when the person cancels.
     virtual std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) = 0;

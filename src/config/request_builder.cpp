@@ -167,9 +167,6 @@ RequestBuilder::Request RequestBuilder::buildSet(const DeviceRow& device, Creden
 {
     m_resumeRow = 0;
     readDevice(device);
-    if (m_prompter.ask("Set Confirm", std::string(kSetQuestion), QuestionButtons::OkCancel, MessageIcon::Question) !=
-        Answer::Ok)
-        return std::nullopt;
     auto frame = frameFor(configurationHeaderFor(device, slot), device, slot, CmdSet, m_transactionIds());
     if (!frame)
         return std::nullopt;
@@ -207,9 +204,6 @@ void RequestBuilder::appendSetRecords(RequestFrame& frame)
 RequestBuilder::Request RequestBuilder::buildReboot(const DeviceRow& device, CredentialSlot& slot)
 {
     readDevice(device);
-    if (m_prompter.ask("Reboot Confirm", std::string(kRebootQuestion), QuestionButtons::OkCancel,
-                       MessageIcon::Question) != Answer::Ok)
-        return std::nullopt;
     auto frame = frameFor(configurationHeaderFor(device, slot), device, slot, CmdReboot, m_transactionIds());
     if (!frame)
         return std::nullopt;

@@ -16,20 +16,13 @@
 #include "config/parameter_model.h"
 #include "config/port_rows.h"
 #include "config/request_frame.h"
+#include "protocol/operation_builder.h"
 
 namespace quenda {
 
-// New credentials that a set request carries (identifiers "2.x.1" and "2.x.2").
-struct CredentialChange {
-    bool pending = false;
-    std::string user;
-    std::string password;
-};
-
 // Builds the get, set, reboot and monitor requests for the selected device: which parameter
-// records go into a request, with which values, cut at the size limit, after the
-// confirmations the operator has to give. Keeps the state between builds (product id, resume
-// row, port mode, credential change).
+// records go into a request, with which values, cut at the size limit. Keeps the state between
+// builds (product id, resume row, port mode, credential change).
 class RequestBuilder final {
 public:
     using Request = std::optional<std::vector<uint8_t>>;
@@ -37,9 +30,6 @@ public:
     static constexpr int kRowsPerPort = quenda::kRowsPerPort;
 
     static constexpr std::string_view kNotSupported = "The selected device is not supported by this application!!";
-    static constexpr std::string_view kSetQuestion = "You are to update parameter values !\nDo you want to continue ?";
-    static constexpr std::string_view kRebootQuestion =
-        "You are to reboot the device !\nIt makes device sleep somewhile.\nDo you want to reboot device(s) now?";
 
     RequestBuilder(WorkingDirectory directory, ParameterModel& model, ConfigurationList& list, Prompter& prompter,
                    TransactionIdSource transactionIds = nextProcessTransactionId);
@@ -47,9 +37,8 @@ public:
     // Argument 0: the whole device (loads its definition file first). Argument n >= 1: the rows
     // of class filter entry n, or in port mode the 21 rows of port n. nullopt: nothing to send.
     Request buildGet(const DeviceRow& device, CredentialSlot& slot, int argument);
-    // The marked rows of the list, after "Set Confirm".
+    // The marked rows of the list.
     Request buildSet(const DeviceRow& device, CredentialSlot& slot);
-    // After "Reboot Confirm".
     Request buildReboot(const DeviceRow& device, CredentialSlot& slot);
     Request buildPortList(const DeviceRow& device, CredentialSlot& slot);
     Request buildPortStatus(const DeviceRow& device, CredentialSlot& slot, std::string_view portNumber);
@@ -74,6 +63,7 @@ public:
     bool portMode() const { return m_portMode; }
     void setPortMode(bool on) { m_portMode = on; }
     const CredentialChange& credentialChange() const { return m_credentialChange; }
+    CredentialChange& credentialChange() { return m_credentialChange; }
     void clearCredentialChange() { m_credentialChange = {}; }
 
     // Products whose configuration list ends with the "Detail Configuration" row.

@@ -59,10 +59,11 @@ public:
         m_line.clear();
         m_program.showMessage(caption, text, icon);
     }
-    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons, MessageIcon icon) override
+    Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
+               MessageIcon icon) override
     {
         m_line.clear();
-        return m_program.ask(caption, text, buttons, icon);
+        return m_program.ask(id, caption, text, buttons, icon);
     }
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override
     {

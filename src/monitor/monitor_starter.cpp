@@ -1,7 +1,7 @@
 #include "monitor/monitor_starter.h"
 
 #include "app/console.h"
-#include "app/management_session.h"
+#include "management/management_session.h"
 
 namespace quenda {
 
@@ -67,7 +67,7 @@ MonitorStarter::Activation MonitorStarter::activate()
 
 void MonitorStarter::stop()
 {
-    m_session.engine().stopMonitoring();
+    m_session.stopMonitoring();
 }
 
 }  // namespace quenda

@@ -145,7 +145,7 @@ bool TrapLogBrowser::deleteCurrent()
 {
     if (m_text.empty())
         return false;
-    if (m_prompter.ask(kCaption, "Current trap-file delete!\r\nAre you sure?", QuestionButtons::YesNo,
+    if (m_prompter.ask(QuestionId::TrapFileDelete, kCaption, "Current trap-file delete!\r\nAre you sure?", QuestionButtons::YesNo,
                        MessageIcon::Question) != Answer::Yes)
         return false;
     std::error_code error;

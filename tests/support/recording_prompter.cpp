@@ -4,13 +4,13 @@ namespace quenda::test {
 
 void RecordingPrompter::showMessage(const std::string& caption, const std::string& text, MessageIcon icon)
 {
-    m_entries.push_back({Kind::Message, caption, text, icon});
+    m_entries.push_back({Kind::Message, caption, text, icon, false, std::nullopt});
 }
 
-Answer RecordingPrompter::ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+Answer RecordingPrompter::ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                               MessageIcon icon)
 {
-    m_entries.push_back({Kind::Question, caption, text, icon});
+    m_entries.push_back({Kind::Question, caption, text, icon, false, id});
     const Answer fallback = buttons == QuestionButtons::YesNo ? Answer::No : Answer::Cancel;
     if (m_answers.empty())
         return fallback;
@@ -21,7 +21,7 @@ Answer RecordingPrompter::ask(const std::string& caption, const std::string& tex
 
 std::optional<Credentials> RecordingPrompter::askCredentials(const CredentialPrompt& prompt)
 {
-    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused});
+    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused, std::nullopt});
     if (m_credentials.empty())
         return std::nullopt;
     auto credentials = m_credentials.front();

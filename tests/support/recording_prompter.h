@@ -20,6 +20,7 @@ public:
         std::string text;
         MessageIcon icon = MessageIcon::None;
         bool refused = false;  // credential prompts: opened after a refusal
+        std::optional<QuestionId> question;  // questions: which one
     };
 
     // Answers given to the next questions, in order; when none is left, Cancel/No.
@@ -28,7 +29,7 @@ public:
     void queueCredentials(std::optional<Credentials> credentials) { m_credentials.push_back(std::move(credentials)); }
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
-    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+    Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
 

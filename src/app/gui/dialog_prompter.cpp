@@ -36,7 +36,7 @@ void DialogPrompter::showMessage(const std::string& caption, const std::string& 
     box.exec();
 }
 
-Answer DialogPrompter::ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+Answer DialogPrompter::ask(QuestionId, const std::string& caption, const std::string& text, QuestionButtons buttons,
                            MessageIcon icon)
 {
     const bool yesNo = buttons == QuestionButtons::YesNo;

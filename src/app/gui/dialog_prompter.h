@@ -13,7 +13,7 @@ public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
-    Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
+    Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
 

@@ -21,6 +21,7 @@
 
 #include "app/command_state.h"
 #include "app/console.h"
+#include "app/console_management.h"
 #include "app/gui/external_tools_installer.h"
 #include "app/gui/lock_key_indicators.h"
 #include "app/gui/management_installer.h"
@@ -102,7 +103,7 @@ ScreenGeometry primaryScreenGeometry()
 CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
     : QMainWindow(parent)
     , m_console(console)
-    , m_session(new ManagementSession(console, options.timings, nextProcessTransactionId, this))
+    , m_session(makeManagementSession(console, options.timings, nextProcessTransactionId, this).release())
 {
     setWindowTitle(kTitle);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/command_table.h"
-#include "app/management_session.h"
+#include "management/management_session.h"
 #include "app/window_state.h"
 #include "app/window_state_store.h"
 

@@ -5,7 +5,7 @@
 #include "app/console.h"
 #include "app/gui/failure_notice.h"
 #include "app/gui/main_window.h"
-#include "app/management_session.h"
+#include "management/management_session.h"
 #include "config/gui/configuration_file_chooser.h"
 #include "config/gui/configuration_view_installer.h"
 
@@ -51,7 +51,7 @@ void installManagement(CMainFrame& frame, Console& console, ManagementSession& s
 {
     ConfigurationRequests requests;
     requests.requestGet = [&session](int argument) { session.requestOperation(Operation::Get, argument); };
-    requests.setPortMode = [&session](bool on) { session.builder().setPortMode(on); };
+    requests.setPortMode = [&session](bool on) { session.setPortMode(on); };
     installConfigurationView(frame, console, session.configurationList(), std::move(requests), std::move(fileChooser));
 
     QObject::connect(&frame, &CMainFrame::commandTriggered, &session, [&session](CommandId id) {
@@ -63,7 +63,7 @@ void installManagement(CMainFrame& frame, Console& console, ManagementSession& s
     QObject::connect(&session, &ManagementSession::configurationViewRequested, &frame,
                      [&frame] { frame.showConfigurationView(); });
     QObject::connect(&console.deviceList(), &DeviceList::monitoringStopRequested, &session,
-                     [&session] { session.engine().stopMonitoring(); });
+                     [&session] { session.stopMonitoring(); });
     installFailureNotice(frame, session);
     installWaitCursor(frame, console);
 }

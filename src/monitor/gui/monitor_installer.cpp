@@ -7,7 +7,7 @@
 
 #include "app/console.h"
 #include "app/gui/main_window.h"
-#include "app/management_session.h"
+#include "management/management_session.h"
 #include "diagnosis/gui/diagnosis_window.h"
 #include "monitor/gui/monitor_pane.h"
 #include "monitor/monitor_starter.h"

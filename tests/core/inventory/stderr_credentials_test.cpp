@@ -126,12 +126,12 @@ struct QuestionRun {
 };
 
 QuestionRun askQuestion(PromptAnswers answers, const std::string& text, QuestionButtons buttons, bool interactive,
-                        const std::string& typed = "")
+                        const std::string& typed = "", QuestionId id = QuestionId::RebootConfirm)
 {
     std::ostringstream err;
     std::istringstream in(typed);
     StderrPrompter prompter(std::move(answers), err, in, interactive);
-    const Answer answer = prompter.ask("Confirm", text, buttons, MessageIcon::Question);
+    const Answer answer = prompter.ask(id, "Confirm", text, buttons, MessageIcon::Question);
     return {answer, err.str()};
 }
 
@@ -147,22 +147,31 @@ TEST(StderrQuestions, WithoutATerminalTheAnswerIsNegativeAndTheOptionNamed)
         QuestionButtons buttons;
         Answer answer;
         std::string err;
+        QuestionId id = QuestionId::RebootConfirm;
     };
+    const auto afterSet = QuestionId::RebootAfterSet;
     const Case cases[] = {
         {"plain question", {}, "Reboot now?", QuestionButtons::OkCancel, Answer::Cancel,
          "[Confirm] Reboot now?\nquenda: no terminal: use --yes\n"},
         {"yes/no question", {}, "Delete?", QuestionButtons::YesNo, Answer::No,
-         "[Confirm] Delete?\nquenda: no terminal: use --yes\n"},
+         "[Confirm] Delete?\nquenda: no terminal: use --yes\n", QuestionId::TrapFileDelete},
         {"reboot after set", {}, reboot, QuestionButtons::YesNo, Answer::No,
-         "[Confirm] " + reboot + "\nquenda: no terminal: use --reboot\n"},
+         "[Confirm] " + reboot + "\nquenda: no terminal: use --reboot\n", afterSet},
         {"--yes does not answer the reboot question", {true, false, {}}, reboot, QuestionButtons::YesNo, Answer::No,
-         "[Confirm] " + reboot + "\nquenda: no terminal: use --reboot\n"},
+         "[Confirm] " + reboot + "\nquenda: no terminal: use --reboot\n", afterSet},
         {"--yes", {true, false, {}}, "Reboot now?", QuestionButtons::OkCancel, Answer::Ok,
          "[Confirm] Reboot now?\n"},
-        {"--reboot", {false, true, {}}, reboot, QuestionButtons::YesNo, Answer::Yes, "[Confirm] " + reboot + "\n"},
+        {"--reboot", {false, true, {}}, reboot, QuestionButtons::YesNo, Answer::Yes, "[Confirm] " + reboot + "\n",
+         afterSet},
+        // The question is known by its id: a reworded text is still answered by --reboot,
+        // and a text that looks like it does not make another question one.
+        {"--reboot, reworded", {false, true, {}}, "Reboot to apply?", QuestionButtons::OkCancel, Answer::Ok,
+         "[Confirm] Reboot to apply?\n", afterSet},
+        {"--reboot does not answer look-alikes", {false, true, {}}, reboot, QuestionButtons::OkCancel, Answer::Cancel,
+         "[Confirm] " + reboot + "\nquenda: no terminal: use --yes\n", QuestionId::SetConfirm},
     };
     for (const Case& c : cases) {
-        const QuestionRun run = askQuestion(c.answers, c.text, c.buttons, false);
+        const QuestionRun run = askQuestion(c.answers, c.text, c.buttons, false, "", c.id);
         EXPECT_EQ(run.answer, c.answer) << c.what;
         EXPECT_EQ(run.err, c.err) << c.what;
     }

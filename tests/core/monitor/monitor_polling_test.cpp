@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/console.h"
-#include "app/management_session.h"
+#include "app/console_management.h"
 #include "monitor/monitor_starter.h"
 #include "support/monitor_fleet_test.h"
 
@@ -32,7 +32,7 @@ protected:
         console->start();
         for (const DeviceRow* row : {&kSerialBench, &kOldLumat, &kLabRack, &kSilent})
             console->devices().appendRow(*row);
-        session = std::make_unique<ManagementSession>(*console, kFast);
+        session = makeManagementSession(*console, kFast);
         starter = std::make_unique<MonitorStarter>(*console, *session);
         ended = std::make_unique<test::OperationEndWaiter>(session->engine());
         sent = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::requestSent);
@@ -88,7 +88,7 @@ TEST_F(MonitorPollingTest, PortListThenEveryPortThenTheNextCycleAfterTheInterval
     EXPECT_EQ(table.text(3, 1), "Closed");  // the port that refuses connections
     EXPECT_FALSE(console->isBusy());
     EXPECT_FALSE(console->commandContext().monitorStale);
-    EXPECT_TRUE(session->engine().isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_TRUE(session->operations().pacing().isIntervalActive());
 
     // The next cycle starts after the settings' interval and asks every port again.
     sent->clear();
@@ -110,7 +110,7 @@ TEST_F(MonitorPollingTest, PortListThenEveryPortThenTheNextCycleAfterTheInterval
 
     // Leaving the monitor stops it: no cycle follows.
     starter->stop();
-    EXPECT_FALSE(session->engine().isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_FALSE(session->operations().pacing().isIntervalActive());
     EXPECT_TRUE(prompter.messages().empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(MonitorPollingTest, ImmediateCompletionStillWaitsForEveryPort)
 {
     EngineTimings immediate = kFast;
     immediate.completion = 0;
-    session = std::make_unique<ManagementSession>(*console, immediate);
+    session = makeManagementSession(*console, immediate);
     QSignalSpy cycles(&session->engine(), &RequestEngine::operationEnded);
     console->deviceList().select(0);
     ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
@@ -167,14 +167,14 @@ TEST_F(MonitorPollingTest, ActivationWithoutCredentialsEmptiesTheTableAndSendsNo
     console->devices().setField(0, ColStatus, std::string(kStatusEmptyId));
     session->monitorTable().reset(2, {"Status"});
     session->setMonitorSelectedRow(1);
-    session->engine().armTimer(EngineTimer::MonitorInterval, 60000);
+    session->operations().pacing().startInterval(60000);
     QSignalSpy diagnosisClosed(session.get(), &ManagementSession::diagnosisCloseRequested);
 
     EXPECT_EQ(starter->activate(), MonitorStarter::Activation::NoCredentials);
     EXPECT_EQ(session->monitorTable().rowCount(), 0);
     EXPECT_EQ(session->monitorTable().columnCount(), 0);
     EXPECT_EQ(session->monitorSelectedRow(), -1);
-    EXPECT_FALSE(session->engine().isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_FALSE(session->operations().pacing().isIntervalActive());
     EXPECT_EQ(diagnosisClosed.count(), 1);
     EXPECT_FALSE(console->isBusy());
     EXPECT_TRUE(sent->isEmpty());
@@ -201,7 +201,7 @@ TEST_F(MonitorPollingTest, SilentDeviceTimesOutAndIsMarked)
     EXPECT_EQ(notice.count(), 2);
     EXPECT_EQ(notice.at(1).at(0).toString(), "silent");
     EXPECT_EQ(notice.at(1).at(1).toString(), "127.0.3.1");
-    EXPECT_FALSE(session->engine().isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_FALSE(session->operations().pacing().isIntervalActive());
     EXPECT_FALSE(console->isBusy());
 }
 

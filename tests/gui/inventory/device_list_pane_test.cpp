@@ -161,7 +161,7 @@ namespace {
 class ModalLikePrompter final : public Prompter {
 public:
     void showMessage(const std::string&, const std::string&, MessageIcon) override {}
-    Answer ask(const std::string&, const std::string&, QuestionButtons, MessageIcon) override { return Answer::Cancel; }
+    Answer ask(QuestionId, const std::string&, const std::string&, QuestionButtons, MessageIcon) override { return Answer::Cancel; }
     std::optional<Credentials> askCredentials(const CredentialPrompt&) override
     {
         ++prompts;

@@ -143,7 +143,7 @@ TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
     QSignalSpy gone(diagnosis.data(), &QObject::destroyed);
     clickSwitcher(ViewSwitcher::Button::Configuration);
     EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(frame->configurationView()));
-    EXPECT_FALSE(frame->session().engine().isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_FALSE(frame->session().operations().pacing().isIntervalActive());
     ASSERT_TRUE(diagnosis);
     EXPECT_FALSE(diagnosis->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -238,23 +238,10 @@ TEST_F(RequestBuilderTest, PortModeAsksForTheTwentyOneRowsOfThePort)
 TEST_F(RequestBuilderTest, SetWithoutModifiedRowsHasOnlyTheHeader)
 {
     getWhole(m_little);
-    m_prompter.queueAnswer(Answer::Ok);
     const auto request = m_builder.buildSet(m_little, m_slot);
     ASSERT_TRUE(request);
     EXPECT_EQ(*request, framed(littleHeader(0xB0), 6, ByteOrder::Little));
     EXPECT_EQ((*request)[6], 5);
-    ASSERT_EQ(m_prompter.entries().size(), 1u);
-    EXPECT_EQ(m_prompter.entries()[0].caption, "Set Confirm");
-    EXPECT_EQ(m_prompter.entries()[0].text, "You are to update parameter values !\nDo you want to continue ?");
-    EXPECT_EQ(m_prompter.entries()[0].icon, MessageIcon::Question);
-}
-
-TEST_F(RequestBuilderTest, SetNotConfirmedSendsNothing)
-{
-    getWhole(m_little);
-    modify(0, "name");
-    m_prompter.queueAnswer(Answer::Cancel);
-    EXPECT_FALSE(m_builder.buildSet(m_little, m_slot));
 }
 
 TEST_F(RequestBuilderTest, SetCarriesTheMarkedRowsWithTheirValues)
@@ -263,7 +250,6 @@ TEST_F(RequestBuilderTest, SetCarriesTheMarkedRowsWithTheirValues)
     modify(1, "Nothing like it");  // "FLAG" without a matching name: identifier and size only
     modify(2, "9600  bps");
     m_list.setValue(0, "unmarked");
-    m_prompter.queueAnswer(Answer::Ok);
     const auto request = m_builder.buildSet(m_little, m_slot);
     ASSERT_TRUE(request);
     Bytes expected = littleHeader(0xB0);
@@ -277,7 +263,6 @@ TEST_F(RequestBuilderTest, SetOfUserNameAndPasswordNotesTheCredentialChange)
 {
     getWhole(m_little);
     modify(3, "operator");
-    m_prompter.queueAnswer(Answer::Ok);
     ASSERT_TRUE(m_builder.buildSet(m_little, m_slot));
     EXPECT_TRUE(m_builder.credentialChange().pending);
     EXPECT_EQ(m_builder.credentialChange().user, "operator");
@@ -286,7 +271,6 @@ TEST_F(RequestBuilderTest, SetOfUserNameAndPasswordNotesTheCredentialChange)
     m_builder.clearCredentialChange();
     modify(4, "s3cret");
     modify(5, "3");  // 2.1.3 is not a credential
-    m_prompter.queueAnswer(Answer::Ok);
     ASSERT_TRUE(m_builder.buildSet(m_little, m_slot));
     EXPECT_TRUE(m_builder.credentialChange().pending);
     EXPECT_EQ(m_builder.credentialChange().password, "s3cret");
@@ -313,7 +297,6 @@ TEST_F(RequestBuilderTest, SetPastTheSizeLimitResumesAtTheNextDisplayRow)
             intRows.push_back(row);
         }
     // 11 header bytes and 8 bytes a record: the 64th record takes the message past 520 bytes.
-    m_prompter.queueAnswer(Answer::Ok);
     const auto first = m_builder.buildSet(m_little, m_slot);
     ASSERT_TRUE(first);
     const std::vector<int> firstPart(intRows.begin(), intRows.begin() + 64);
@@ -323,12 +306,10 @@ TEST_F(RequestBuilderTest, SetPastTheSizeLimitResumesAtTheNextDisplayRow)
     // The device acknowledged the first part: its rows lose their marks.
     for (int row = 0; row < m_builder.resumeRow(); ++row)
         m_model.setModified(row, false);
-    m_prompter.queueAnswer(Answer::Ok);
     const auto followUp = m_builder.buildSet(m_little, m_slot);
     ASSERT_TRUE(followUp);
     EXPECT_EQ(*followUp, intSetRequest(std::vector<int>(intRows.begin() + 64, intRows.end())));
     EXPECT_EQ(m_builder.resumeRow(), 0);
-    EXPECT_EQ(m_prompter.entries().size(), 2u);  // each part is confirmed
 }
 
 TEST_F(RequestBuilderTest, SetStopsAtTheDetailRow)
@@ -336,7 +317,6 @@ TEST_F(RequestBuilderTest, SetStopsAtTheDetailRow)
     const DeviceRow big = deviceRow("50", "1");
     getWhole(big);
     ASSERT_EQ(m_list.detailRows(), 1);
-    m_prompter.queueAnswer(Answer::Ok);
     modify(static_cast<int>(m_model.rowCount()) - 1, "7");
     const auto request = m_builder.buildSet(big, m_slot);
     ASSERT_TRUE(request);
@@ -344,15 +324,8 @@ TEST_F(RequestBuilderTest, SetStopsAtTheDetailRow)
     EXPECT_EQ(m_builder.resumeRow(), 0);
 }
 
-TEST_F(RequestBuilderTest, RebootAfterConfirmation)
+TEST_F(RequestBuilderTest, RebootRequest)
 {
-    m_prompter.queueAnswer(Answer::Cancel);
-    EXPECT_FALSE(m_builder.buildReboot(m_little, m_slot));
-    ASSERT_EQ(m_prompter.entries().size(), 1u);
-    EXPECT_EQ(m_prompter.entries()[0].caption, "Reboot Confirm");
-    EXPECT_EQ(m_prompter.entries()[0].text,
-              "You are to reboot the device !\nIt makes device sleep somewhile.\nDo you want to reboot device(s) now?");
-    m_prompter.queueAnswer(Answer::Ok);
     const auto request = m_builder.buildReboot(m_little, m_slot);
     ASSERT_TRUE(request);
     Bytes expected = littleHeader(0xF0);

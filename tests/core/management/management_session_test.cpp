@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/console.h"
-#include "app/management_session.h"
+#include "app/console_management.h"
 #include "config/value_codec.h"
 #include "inventory/credential_store.h"
 #include "support/operation_end_waiter.h"
@@ -83,7 +83,7 @@ protected:
         test::copyShippedData(dir.path());
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
         console->devices().appendRow(DeviceRow{{"lab", "127.0.0.9", kMac, "03", "2.1", "1", "1", "Quick", ""}});
-        session = std::make_unique<ManagementSession>(*console, kFast, [] { return kTransactionId; });
+        session = makeManagementSession(*console, kFast, [] { return kTransactionId; });
         ended = std::make_unique<test::OperationEndWaiter>(session->engine());
     }
 
@@ -359,7 +359,7 @@ TEST_F(ManagementSessionTest, RefusedRebootEndsTheRebootWithItsTimer)
 
     deliver(response(0xC0, {}));
     EXPECT_EQ(waitForEnd(Operation::Reboot), OperationOutcome::Refused);
-    EXPECT_FALSE(session->engine().isTimerActive(EngineTimer::Reboot));
+    EXPECT_FALSE(session->engine().isTimerActive(Operation::Reboot));
     EXPECT_TRUE(session->engine().isCurrent(Operation::Get)) << "the device is read again with the new password";
     EXPECT_EQ(console->credentialSlots().first().password, "changed");
 
@@ -399,6 +399,28 @@ TEST_F(ManagementSessionTest, MonitorResponsesFillTheTableAndThePortCount)
     deliver(bad);
     EXPECT_EQ(table.text(0, 1), "");
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+// A set replaced by a get before its answer came: the set's late answer is dropped, the set
+// announces no end and no reboot question follows.
+TEST_F(ManagementSessionTest, AnswerOfAReplacedSetIsDropped)
+{
+    readDevice();
+    session->configurationList().markModified(displayRowOf("1.1.3"));
+    QSignalSpy ends(&session->engine(), &RequestEngine::operationEnded);
+    prompter.queueAnswer(Answer::Ok);  // Set Confirm
+    ASSERT_EQ(session->requestOperation(Operation::Set), 1);
+    ASSERT_EQ(session->requestOperation(Operation::Get), 1);
+    prompter.queueAnswer(Answer::Ok);  // would answer a reboot question
+    deliver(response(0xB2, {}));
+    EXPECT_TRUE(session->engine().isCurrent(Operation::Get));
+    ASSERT_EQ(prompter.entries().size(), 1u) << "only Set Confirm was asked";
+    deliver(response(0xA2, wholeTable({{"1.1.3", "lab one"}})));
+    ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
+    for (const QList<QVariant>& end : ends)
+        EXPECT_NE(end.at(0).value<Operation>(), Operation::Set);
+    EXPECT_EQ(prompter.entries().size(), 1u);
+    EXPECT_FALSE(session->operations().setUnanswered());
 }
 
 }  // namespace
