@@ -101,7 +101,7 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
     const uint16_t port = chosenPort(parsed, context.console);
     openDeviceTable(context);
 
-    LocatingServer server(context.console);
+    LocatingServer server(context.console.deviceList(), context.console.state().lowerPane, context.console.prompter());
     if (!server.start(port))
         return kExitFailed;
     std::ostream& err = context.err;

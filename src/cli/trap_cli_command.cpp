@@ -57,7 +57,8 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
     const double seconds = numberOption(parsed, "--for");
     openDeviceTable(context);
 
-    TrapService service(context.console, TrapReceiverOptions{0, std::chrono::milliseconds(0)});
+    TrapService service(context.console.devices(), context.console.workingDirectory(), context.console.prompter(),
+                        TrapReceiverOptions{0, std::chrono::milliseconds(0)});
     QEventLoop loop;
     long long printed = 0;
     QObject::connect(&service.receiver(), &TrapReceiver::trapsReceived, &loop,

@@ -2,11 +2,11 @@
 
 namespace quenda {
 
-class CMainFrame;
 class Console;
 class ExternalToolCommands;
+class Shell;
 
-// Wires the Web, Telnet, SSH and Help commands of the main window to the external tools.
-ExternalToolCommands* installExternalTools(CMainFrame& frame, Console& console);
+// Registers the Web, Telnet, SSH and Help commands: the external tools for the selected device.
+ExternalToolCommands* installExternalTools(Shell& shell, Console& console);
 
 }  // namespace quenda

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/console.h"
+#include "common/console_state.h"
 
 namespace quenda {
 
@@ -19,7 +19,7 @@ const QColor kLineColour(66, 66, 66);
 
 }  // namespace
 
-ViewSwitcher::ViewSwitcher(Console& console, QWidget* parent) : QWidget(parent), m_console(console)
+ViewSwitcher::ViewSwitcher(const StateFlag& busy, QWidget* parent) : QWidget(parent), m_busy(busy)
 {
     setFixedHeight(kStripHeight);
     setMinimumHeight(kStripHeight);
@@ -126,7 +126,7 @@ void ViewSwitcher::leaveEvent(QEvent*)
 
 void ViewSwitcher::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_console.isBusy())
+    if (event->button() != Qt::LeftButton || m_busy.value())
         return;
     const QPoint pos = event->position().toPoint();
     if (buttonRect(Button::Configuration).contains(pos)) {

@@ -5,7 +5,7 @@
 
 namespace quenda {
 
-class Console;
+class StateFlag;
 
 // The strip above the lower pane with the configuration and monitor picture buttons.
 class ViewSwitcher final : public QWidget {
@@ -16,7 +16,8 @@ public:
     enum class Button { Configuration, Monitor };
     enum class Look { Normal, Hover, Pressed };
 
-    explicit ViewSwitcher(Console& console, QWidget* parent = nullptr);
+    // The buttons do nothing while busy.
+    explicit ViewSwitcher(const StateFlag& busy, QWidget* parent = nullptr);
 
     Look look(Button button) const;
     // Shows the configuration button pressed and the monitor button normal, as a click on the
@@ -43,7 +44,7 @@ private:
     void setHover(std::optional<Button> button);
     void paintButton(QPainter& painter, Button button, const QString& text) const;
 
-    Console& m_console;
+    const StateFlag& m_busy;
     Button m_pressed = Button::Configuration;
     std::optional<Button> m_hover;
     QTimer m_hoverReset;

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
@@ -61,14 +62,14 @@ protected:
         store.append("00:90:E8:10:00:08", "admin", "secret");
         store.append("00:90:E8:10:00:01", "admin", "secret");
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
-        FrameOptions options;
+        MainWindowOptions options;
         options.timings = kFast;
-        frame = std::make_unique<CMainFrame>(*console, nullptr, options);
+        frame = composeMainWindow(*console, options);
         console->devices().appendRow(kSerialBench);
         console->devices().appendRow(kLabRack);
         frame->resize(1100, 420);
         frame->show();
-        ended = std::make_unique<test::OperationEndWaiter>(frame->session().engine());
+        ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*frame).engine());
     }
 
     void TearDown() override
@@ -99,7 +100,7 @@ protected:
 
     QPoint rowCentre(int row) const
     {
-        CFVMonitor* pane = frame->monitorPane();
+        MonitorPane* pane = monitorPaneOf(*frame);
         return pane->visualRect(pane->model()->index(row, 1)).center();
     }
 
@@ -120,7 +121,7 @@ protected:
     test::TempDir dir;
     test::RecordingPrompter prompter;
     std::unique_ptr<Console> console;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
     std::unique_ptr<test::OperationEndWaiter> ended;
     static inline test::TempDir* s_fleetDir = nullptr;
     static inline test::DevsimProcess* s_devsim = nullptr;
@@ -131,7 +132,7 @@ private:
 TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
 {
     startMonitoring(0);
-    CFVMonitor* pane = frame->monitorPane();
+    MonitorPane* pane = monitorPaneOf(*frame);
     ASSERT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(pane));
     EXPECT_EQ(frame->viewSwitcher()->look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Pressed);
     ASSERT_EQ(pane->model()->rowCount(), 4);
@@ -180,8 +181,8 @@ TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
     // Leaving the pane stops the polling and closes the Diagnosis window.
     QSignalSpy gone(diagnosis.data(), &QObject::destroyed);
     clickSwitcher(ViewSwitcher::Button::Configuration);
-    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(frame->configurationView()));
-    EXPECT_FALSE(frame->session().engine().isTimerActive(EngineTimer::MonitorInterval));
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*frame)));
+    EXPECT_FALSE(managementSessionOf(*frame).engine().isTimerActive(EngineTimer::MonitorInterval));
     ASSERT_TRUE(diagnosis);
     EXPECT_FALSE(diagnosis->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -195,11 +196,11 @@ TEST_F(MonitorPaneTest, ClickInTheDeviceListStartsTheMonitorAgain)
 {
     startMonitoring(0);
     console->deviceList().click(0);  // the click that made the selection
-    CFVMonitor* pane = frame->monitorPane();
+    MonitorPane* pane = monitorPaneOf(*frame);
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, rowCentre(3));
     ASSERT_EQ(pane->selectedPortRow(), 3);
 
-    QSignalSpy sent(&frame->session().engine(), &RequestEngine::requestSent);
+    QSignalSpy sent(&managementSessionOf(*frame).engine(), &RequestEngine::requestSent);
     console->deviceList().click(0);
     EXPECT_EQ(pane->selectedPortRow(), -1);
     EXPECT_FALSE(console->commandContext().monitorPortSelected);
@@ -214,7 +215,7 @@ TEST_F(MonitorPaneTest, ClickInTheDeviceListStartsTheMonitorAgain)
 TEST_F(MonitorPaneTest, ClosingTheWindowClosesTheDiagnosisWindow)
 {
     startMonitoring(0);
-    CFVMonitor* pane = frame->monitorPane();
+    MonitorPane* pane = monitorPaneOf(*frame);
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QPointer<QWidget> diagnosis = pane->diagnosisWindow();
     ASSERT_TRUE(diagnosis);
@@ -227,9 +228,9 @@ TEST_F(MonitorPaneTest, ModelThatCannotBeMonitoredKeepsTheConfigurationView)
 {
     console->deviceList().select(1);
     ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
-    QSignalSpy sent(&frame->session().engine(), &RequestEngine::requestSent);
+    QSignalSpy sent(&managementSessionOf(*frame).engine(), &RequestEngine::requestSent);
     clickSwitcher(ViewSwitcher::Button::Monitor);
-    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(frame->configurationView()));
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*frame)));
     EXPECT_EQ(frame->viewSwitcher()->look(ViewSwitcher::Button::Configuration), ViewSwitcher::Look::Pressed);
     EXPECT_TRUE(sent.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 1u);
