@@ -10,7 +10,10 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "app/console.h"
+#include "inventory/device_table.h"
+#include "inventory/device_list.h"
+#include "settings/console_settings.h"
+#include "common/console_state.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
 #include "cli/inventory_commands.h"
@@ -74,7 +77,7 @@ std::optional<double> seconds(const std::string& text)
     return value;
 }
 
-uint16_t chosenPort(const CliArguments& parsed, const Console& console)
+uint16_t chosenPort(const CliArguments& parsed, const ConsoleSettings& settings)
 {
     if (const auto text = parsed.value("--port")) {
         const auto port = locatingPort(*text);
@@ -82,7 +85,7 @@ uint16_t chosenPort(const CliArguments& parsed, const Console& console)
             throw CliUsageError{"--port needs a port number from 1 to 65535"};
         return *port;
     }
-    return locatingSettings(console.settings()).port.value_or(0);
+    return locatingSettings(settings.lines()).port.value_or(0);
 }
 
 }  // namespace
@@ -98,10 +101,10 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
         if (!duration)
             throw CliUsageError{"--for needs a number of seconds above 0"};
     }
-    const uint16_t port = chosenPort(parsed, context.console);
+    const uint16_t port = chosenPort(parsed, context.settings);
     openDeviceTable(context);
 
-    LocatingServer server(context.console.deviceList(), context.console.state().lowerPane, context.console.prompter());
+    LocatingServer server(context.deviceList, context.state.lowerPane, context.prompter);
     if (!server.start(port))
         return kExitFailed;
     std::ostream& err = context.err;

@@ -10,7 +10,9 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "app/console.h"
+#include "inventory/device_table.h"
+#include "settings/console_settings.h"
+#include "common/working_directory.h"
 #include "app/trap_port_probe.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
@@ -57,7 +59,7 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
     const double seconds = numberOption(parsed, "--for");
     openDeviceTable(context);
 
-    TrapService service(context.console.devices(), context.console.workingDirectory(), context.console.prompter(),
+    TrapService service(context.devices, context.directory, context.prompter,
                         TrapReceiverOptions{0, std::chrono::milliseconds(0)});
     QEventLoop loop;
     long long printed = 0;
@@ -72,7 +74,7 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
                          if (count > 0 && printed >= count)
                              loop.quit();
                      });
-    const QString community = QString::fromStdString(context.console.settings()[SettingTrapCommunity]);
+    const QString community = QString::fromStdString(context.settings.lines()[SettingTrapCommunity]);
     if (!service.start(community))
         return kExitFailed;
     context.err << "Listening for traps on UDP port " << trapPort() << ", receive buffer "

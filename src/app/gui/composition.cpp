@@ -38,7 +38,8 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
     installOptions(shell, console.consoleSettings(), console.workingDirectory());
-    installExternalTools(shell, console);
+    installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
+                         console.prompter());
     if (options.manageDevices) {
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
         installMonitor(shell, monitorPane,

@@ -8,9 +8,10 @@
 
 namespace quenda {
 
-ExternalToolCommands* installExternalTools(Shell& shell, Console& console)
+ExternalToolCommands* installExternalTools(Shell& shell, const ConsoleSettings& settings, const DeviceTable& devices,
+                                           const WorkingDirectory& directory, Prompter& prompter)
 {
-    auto* tools = new ExternalToolCommands(console, shell.window());
+    auto* tools = new ExternalToolCommands(settings, devices, directory, prompter, shell.window());
     CommandRegistry& commands = shell.commands();
     for (CommandId id : {CommandId::ConfigureWeb, CommandId::ConfigureTelnet, CommandId::ConfigureSsh, CommandId::Help})
         commands.registerCommand(id, [tools, id] { tools->run(id); }, commands.tableRule(id));

@@ -182,6 +182,8 @@ TEST_F(ConfigurationViewInstallerTest, SaveLoadAndClearCommandsWorkOnTheList)
 
     m_window->commands().trigger(CommandId::Clear);
     EXPECT_EQ(m_list.value(kDeviceName), "");
+    // Clear forgets every device's credentials; Load is offered again once the device is read.
+    m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusGetSuccess));
     m_window->commands().trigger(CommandId::Load);
     EXPECT_EQ(m_list.value(kDeviceName), "my device");
     EXPECT_TRUE(m_list.isModified(kDeviceName));

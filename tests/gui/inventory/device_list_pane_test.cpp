@@ -180,7 +180,7 @@ TEST(DeviceListPaneModalPrompt, TheClickBehindAPromptCountsAsTheSelectingClick)
     ModalLikePrompter prompter;
     prompter.dialog.show();
     Console console(WorkingDirectory(dir.path()), prompter);
-    DeviceListPane pane(console);
+    DeviceListPane pane(console.deviceList(), console.state().busy);
     pane.resize(400, 300);
     pane.show();
     DeviceListView* view = pane.view();
