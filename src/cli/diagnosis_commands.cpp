@@ -7,16 +7,16 @@
 #include <charconv>
 #include <ostream>
 
-#include "inventory/device_table.h"
-#include "common/working_directory.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
 #include "cli/monitor_cli_command.h"
 #include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
 #include "diagnosis/diagnosis_report.h"
 #include "diagnosis/diagnosis_settings_store.h"
 #include "diagnosis/port_settings_lookup.h"
+#include "inventory/device_table.h"
 
 namespace quenda {
 

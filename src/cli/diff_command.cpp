@@ -3,7 +3,6 @@
 #include <array>
 #include <ostream>
 
-#include "inventory/device_table.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
 #include "cli/fleet_load_command.h"
@@ -11,6 +10,7 @@
 #include "cli/management_commands.h"
 #include "cli/stderr_prompter.h"
 #include "config/configuration_file_operations.h"
+#include "inventory/device_table.h"
 
 namespace quenda {
 

@@ -5,12 +5,12 @@
 #include <vector>
 #include <string_view>
 
-#include "inventory/device_table.h"
-#include "common/console_state.h"
 #include "cli/cli_command.h"
 #include "cli/device_json.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
+#include "common/console_state.h"
+#include "inventory/device_table.h"
 #include "inventory/device_table_sink.h"
 #include "inventory/discovery_commands.h"
 #include "inventory/probe_rows.h"

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string_view>
 
-#include "inventory/device_table.h"
-#include "inventory/device_list.h"
 #include "cli/cli_command.h"
 #include "cli/device_json.h"
 #include "inventory/device_export.h"
+#include "inventory/device_list.h"
+#include "inventory/device_table.h"
 
 namespace quenda {
 

@@ -10,15 +10,16 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "inventory/device_table.h"
-#include "inventory/device_list.h"
-#include "settings/console_settings.h"
-#include "common/console_state.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
 #include "cli/inventory_commands.h"
+#include "cli/stderr_prompter.h"
+#include "common/console_state.h"
+#include "inventory/device_list.h"
+#include "inventory/device_table.h"
 #include "locator/locating_server.h"
 #include "locator/locating_settings.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 

@@ -5,11 +5,12 @@
 #include <istream>
 #include <ostream>
 
-#include "inventory/device_table.h"
-#include "common/working_directory.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
+#include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
 #include "memo/memo_store.h"
 
 namespace quenda {

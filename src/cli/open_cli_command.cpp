@@ -3,14 +3,15 @@
 #include <array>
 #include <ostream>
 
-#include "inventory/device_table.h"
-#include "settings/console_settings.h"
-#include "common/working_directory.h"
 #include "app/external_tools.h"
 #include "app/process_tool_launcher.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
+#include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 

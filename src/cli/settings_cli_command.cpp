@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "settings/console_settings.h"
 #include "cli/cli_command.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "inventory/device_table.h"
 #include "cli/cli_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "inventory/address_range.h"
+#include "inventory/device_table.h"
 #include "inventory/device_table_sink.h"
 #include "inventory/discovery_commands.h"
 

@@ -10,12 +10,13 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "inventory/device_table.h"
-#include "settings/console_settings.h"
-#include "common/working_directory.h"
 #include "app/trap_port_probe.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
+#include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
+#include "settings/console_settings.h"
 #include "traps/trap_service.h"
 
 namespace quenda {

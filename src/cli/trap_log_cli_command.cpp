@@ -6,12 +6,12 @@
 #include <ctime>
 #include <ostream>
 
-#include "inventory/device_table.h"
-#include "common/working_directory.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
 #include "traps/trap_log_browser.h"
 
 namespace quenda {
