@@ -57,7 +57,7 @@ void BM_BurstOf700Reports(benchmark::State& state)
         SilentPrompter prompter;
         quenda::Console console(quenda::WorkingDirectory(std::filesystem::temp_directory_path().string()), prompter);
         fillDeviceTable(console.devices());
-        quenda::LocatingServer server(console);
+        quenda::LocatingServer server(console.deviceList(), console.state().lowerPane, console.prompter());
         if (!server.start(kPort)) {
             state.SkipWithError("cannot listen");
             return;

@@ -67,6 +67,9 @@ bool isCommandEnabled(CommandId id, const CommandContext& c)
         return c.locatingServerSetting == "Enable";
     case CommandId::LogSnmpTrap:
         return c.trapReceiverSupported && c.trapReceiverSetting == "Enable";
+    case CommandId::Compare:
+        // The rows to compare are known only to the configuration list.
+        return c.rowSelected && !c.busy;
     case CommandId::Exit:
     case CommandId::Options:
     case CommandId::ViewToolbar:

@@ -3,10 +3,9 @@
 #include <string>
 
 #include "app/command_table.h"
+#include "common/lower_pane.h"
 
 namespace quenda {
-
-enum class LowerPane { Configuration, Monitor };
 
 // The state that decides which commands are enabled.
 struct CommandContext {

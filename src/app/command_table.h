@@ -32,6 +32,8 @@ enum class CommandId {
     LogSnmpTrap,
     Help,
     About,
+    // Added by the configuration subsystem after Save; not in the command table.
+    Compare,
 };
 
 // One entry of the command table: where the command sits in the menus, its label, the key

@@ -18,6 +18,14 @@ Console::Console(WorkingDirectory directory, Prompter& prompter, TrapServiceChec
     connect(&m_devices, &DeviceTable::dataChanged, this, &Console::stateChanged);
     connect(&m_devices, &DeviceTable::layoutChanged, this, &Console::stateChanged);
     connect(&m_settings, &ConsoleSettings::changed, this, &Console::stateChanged);
+    for (StateFlag* flag : {&m_state.busy, &m_state.configurationStale, &m_state.monitorStale,
+                            &m_state.monitorPortSelected, &m_state.diagnosisOpen, &m_state.deleting,
+                            &m_state.probeRunning})
+        connect(flag, &StateFlag::changed, this, &Console::stateChanged);
+    connect(&m_state.lowerPane, &LowerPaneState::changed, this, [this](LowerPane pane) {
+        emit lowerPaneChanged(pane);
+        emit stateChanged();
+    });
 }
 
 void Console::start()
@@ -39,62 +47,21 @@ void Console::checkTrapService()
     emit stateChanged();
 }
 
-void Console::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit stateChanged();
-}
-
-void Console::setLowerPane(LowerPane pane)
-{
-    if (m_lowerPane == pane)
-        return;
-    m_lowerPane = pane;
-    emit lowerPaneChanged(pane);
-    emit stateChanged();
-}
-
-void Console::setConfigurationStale(bool stale)
-{
-    m_configurationStale = stale;
-    emit stateChanged();
-}
-
-void Console::setMonitorStale(bool stale)
-{
-    m_monitorStale = stale;
-    emit stateChanged();
-}
-
-void Console::setMonitorPortSelected(bool selected)
-{
-    m_monitorPortSelected = selected;
-    emit stateChanged();
-}
-
-void Console::setDiagnosisOpen(bool open)
-{
-    m_diagnosisOpen = open;
-    emit stateChanged();
-}
-
 CommandContext Console::commandContext() const
 {
     CommandContext context;
-    context.busy = m_busy;
+    context.busy = m_state.busy.value();
     const DeviceRow* selected = m_devices.selectedDevice();
     context.rowSelected = selected != nullptr;
     if (selected) {
         context.selectedStatus = selected->field(ColStatus);
         context.selectedProductId = selected->field(ColProductId);
     }
-    context.lowerPane = m_lowerPane;
-    context.configurationStale = m_configurationStale;
-    context.monitorStale = m_monitorStale;
-    context.monitorPortSelected = m_monitorPortSelected;
-    context.diagnosisOpen = m_diagnosisOpen;
+    context.lowerPane = m_state.lowerPane.value();
+    context.configurationStale = m_state.configurationStale.value();
+    context.monitorStale = m_state.monitorStale.value();
+    context.monitorPortSelected = m_state.monitorPortSelected.value();
+    context.diagnosisOpen = m_state.diagnosisOpen.value();
     context.trapReceiverSetting = m_settings.line(SettingTrapReceiver);
     context.locatingServerSetting = m_settings.line(SettingLocatingServer);
     context.trapReceiverSupported = m_trapService.receiverSupported;

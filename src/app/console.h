@@ -8,6 +8,7 @@
 
 #include "app/command_state.h"
 #include "app/trap_service_check.h"
+#include "common/console_state.h"
 #include "common/device_row.h"
 #include "common/prompter.h"
 #include "common/working_directory.h"
@@ -20,9 +21,9 @@
 namespace quenda {
 
 // The state of the console that lives for the whole run, apart from any widget: working
-// directory, settings lines, trap-receiver availability, busy state, the lower pane and its
-// stale flags, the device table with its credential slots and flows. The window and the
-// command line both drive it; subsystems plug in here.
+// directory, settings lines, trap-receiver availability, the shared flags, the device table
+// with its credential slots and flows. The composition root owns it and hands each subsystem
+// the parts it uses.
 class Console final : public QObject, public DeviceListHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Console)
@@ -43,21 +44,23 @@ public:
     ConsoleSettings& consoleSettings() { return m_settings; }
     const TrapServiceState& trapService() const { return m_trapService; }
 
-    bool isBusy() const override { return m_busy; }
-    void setBusy(bool busy);
+    // The shared flags, each with its change signal; the accessors below are shorthands.
+    ConsoleState& state() { return m_state; }
+    const ConsoleState& state() const { return m_state; }
+    bool isBusy() const override { return m_state.busy.value(); }
+    void setBusy(bool busy) { m_state.busy.set(busy); }
     void clearBusy() override { setBusy(false); }
-    LowerPane lowerPane() const { return m_lowerPane; }
-    void setLowerPane(LowerPane pane);
-    void setConfigurationStale(bool stale);
-    void setMonitorStale(bool stale);
-    void setMonitorPortSelected(bool selected);
-    void setDiagnosisOpen(bool open);
-    bool isMonitorShown() const override { return m_lowerPane == LowerPane::Monitor; }
-    bool isDeleting() const override { return m_deleting; }
-    void setDeleting(bool deleting) override { m_deleting = deleting; }
-    // Set by the Probe and Quick Connect dialogs while they probe; monitor polls wait for it.
-    bool isProbeRunning() const { return m_probeRunning; }
-    void setProbeRunning(bool running) { m_probeRunning = running; }
+    LowerPane lowerPane() const { return m_state.lowerPane.value(); }
+    void setLowerPane(LowerPane pane) { m_state.lowerPane.set(pane); }
+    void setConfigurationStale(bool stale) { m_state.configurationStale.set(stale); }
+    void setMonitorStale(bool stale) { m_state.monitorStale.set(stale); }
+    void setMonitorPortSelected(bool selected) { m_state.monitorPortSelected.set(selected); }
+    void setDiagnosisOpen(bool open) { m_state.diagnosisOpen.set(open); }
+    bool isMonitorShown() const override { return m_state.lowerPane.isMonitorShown(); }
+    bool isDeleting() const override { return m_state.deleting.value(); }
+    void setDeleting(bool deleting) override { m_state.deleting.set(deleting); }
+    bool isProbeRunning() const { return m_state.probeRunning.value(); }
+    void setProbeRunning(bool running) { m_state.probeRunning.set(running); }
 
     // The device table; its selected row is the selected device everywhere.
     DeviceTable& devices() { return m_devices; }
@@ -83,14 +86,7 @@ private:
     TrapServiceCheck::PortProbe m_canBindTrapPort;
     ConsoleSettings m_settings;
     TrapServiceState m_trapService;
-    bool m_busy = false;
-    LowerPane m_lowerPane = LowerPane::Configuration;
-    bool m_configurationStale = false;
-    bool m_monitorStale = false;
-    bool m_monitorPortSelected = false;
-    bool m_diagnosisOpen = false;
-    bool m_deleting = false;
-    bool m_probeRunning = false;
+    ConsoleState m_state;
     DeviceTable m_devices;
     CredentialSlotTable m_credentialSlots;
     DeviceList m_deviceList;

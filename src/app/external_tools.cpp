@@ -9,7 +9,9 @@
 
 #include "app/command_state.h"
 #include "app/connection_tool_command.h"
-#include "app/console.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
+#include "settings/console_settings.h"
 #include "app/tool_launcher.h"
 
 namespace quenda {
@@ -43,7 +45,9 @@ QStringList toQt(const std::vector<std::string>& texts)
 
 }  // namespace
 
-ExternalTools::ExternalTools(Console& console, ToolLauncher& launcher) : m_console(console), m_launcher(launcher)
+ExternalTools::ExternalTools(const ConsoleSettings& settings, const DeviceTable& devices,
+                             const WorkingDirectory& directory, Prompter& prompter, ToolLauncher& launcher)
+    : m_settings(settings), m_devices(devices), m_directory(directory), m_prompter(prompter), m_launcher(launcher)
 {
 }
 
@@ -87,7 +91,7 @@ std::optional<ToolLaunch> ExternalTools::prepare(ExternalTool tool, const Device
     if (tool == ExternalTool::Web)
         return ToolLaunch{{}, {}, QUrl(QString::fromStdString(webAddress(ip)))};
     const ConnectionTool connection = tool == ExternalTool::Telnet ? ConnectionTool::Telnet : ConnectionTool::Ssh;
-    const std::optional<ToolCommand> command = connectionToolCommand(connection, m_console.settings(), ip);
+    const std::optional<ToolCommand> command = connectionToolCommand(connection, m_settings.lines(), ip);
     if (!command) {
         report(kNotConfigured, MessageIcon::None);
         return std::nullopt;
@@ -111,7 +115,7 @@ bool ExternalTools::launch(const ToolLaunch& launch)
 
 bool ExternalTools::start(ExternalTool tool)
 {
-    const DeviceRow* device = m_console.selectedDevice();
+    const DeviceRow* device = m_devices.selectedDevice();
     if (!device)
         return false;
     const std::optional<ToolLaunch> prepared = prepare(tool, *device);
@@ -120,7 +124,7 @@ bool ExternalTools::start(ExternalTool tool)
 
 bool ExternalTools::openHelp()
 {
-    const QString path = helpDocumentPath(m_console.workingDirectory().path());
+    const QString path = helpDocumentPath(m_directory.path());
     if (path.isEmpty()) {
         report(QString("Cannot find the help document %1").arg(kHelpDocument));
         return false;
@@ -133,7 +137,7 @@ bool ExternalTools::openHelp()
 
 void ExternalTools::report(const QString& text, MessageIcon icon)
 {
-    m_console.prompter().showMessage(kCaption, text.toStdString(), icon);
+    m_prompter.showMessage(kCaption, text.toStdString(), icon);
 }
 
 }  // namespace quenda

@@ -11,7 +11,9 @@
 
 namespace quenda {
 
-class Console;
+class ConsoleSettings;
+class DeviceTable;
+class WorkingDirectory;
 class ToolLauncher;
 
 enum class ExternalTool { Web, Telnet, Ssh };
@@ -32,7 +34,10 @@ class ExternalTools final {
 public:
     static constexpr auto kHelpDocument = "QuendaManager.html";
 
-    ExternalTools(Console& console, ToolLauncher& launcher);
+    // The telnet and SSH programs come from settings, the device of start() is the selected
+    // device of devices, the help document is looked for below directory first.
+    ExternalTools(const ConsoleSettings& settings, const DeviceTable& devices, const WorkingDirectory& directory,
+                  Prompter& prompter, ToolLauncher& launcher);
 
     // Whether the command is offered for the device (by its product id for Web and SSH).
     static bool isAvailable(ExternalTool tool, const DeviceRow& device);
@@ -57,7 +62,10 @@ public:
 private:
     void report(const QString& text, MessageIcon icon = MessageIcon::Error);
 
-    Console& m_console;
+    const ConsoleSettings& m_settings;
+    const DeviceTable& m_devices;
+    const WorkingDirectory& m_directory;
+    Prompter& m_prompter;
     ToolLauncher& m_launcher;
 };
 

@@ -121,7 +121,14 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std:
     workingDirectory.makeCurrent();
     Console console(workingDirectory, prompter);
     console.readSettings();
-    CliContext context{console, prompter, out, err, invocationDirectory, errIsTerminal, &in, rawErr};
+    CliContext context{console,           prompter,
+                       out,               err,
+                       invocationDirectory, errIsTerminal,
+                       &in,               rawErr,
+                       console.workingDirectory(), console.consoleSettings(),
+                       console.deviceList(), console.devices(),
+                       console.state(),
+                       [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); }};
     try {
         const int status = command->run(context, commandArguments);
         console.shutDown();

@@ -11,11 +11,18 @@
 namespace quenda {
 
 class Console;
+class ConsoleSettings;
+class DeviceList;
+class DeviceTable;
 class StderrPrompter;
+class WorkingDirectory;
+struct ConsoleState;
 
 // What a command of the `quenda` program gets to work with.
 struct CliContext {
+    // The console the program composed; only the management session is built over it whole.
     Console& console;
+    // Message boxes, questions and password prompts, on stderr.
     StderrPrompter& prompter;
     std::ostream& out;
     std::ostream& err;
@@ -26,7 +33,15 @@ struct CliContext {
     // Standard input, for commands that read text from it.
     std::istream* in = nullptr;
     // Standard error unescaped, for the program's own lines rewritten in place on a terminal.
-    std::ostream& progressErr = err;
+    std::ostream& progressErr;
+    // The parts of the console the commands work with.
+    const WorkingDirectory& directory;
+    ConsoleSettings& settings;
+    DeviceList& deviceList;
+    DeviceTable& devices;
+    ConsoleState& state;
+    // Runs the step when the program ends (before it exits with the command's status).
+    std::function<void(std::function<void()> step)> addShutdownStep;
 };
 
 inline constexpr int kExitDone = 0;

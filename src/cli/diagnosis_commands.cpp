@@ -7,15 +7,16 @@
 #include <charconv>
 #include <ostream>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
 #include "cli/monitor_cli_command.h"
 #include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
 #include "diagnosis/diagnosis_report.h"
 #include "diagnosis/diagnosis_settings_store.h"
 #include "diagnosis/port_settings_lookup.h"
+#include "inventory/device_table.h"
 
 namespace quenda {
 
@@ -138,7 +139,7 @@ int runDiagnoseCommand(CliContext& context, std::span<const std::string> argumen
         openDeviceTable(context);
     else
         managed.emplace(context);
-    const DeviceTable& table = context.console.devices();
+    const DeviceTable& table = context.devices;
     const std::string& device = parsed.positional()[0];
     const int row = findDeviceRow(table, device);
     if (row < 0) {
@@ -149,7 +150,7 @@ int runDiagnoseCommand(CliContext& context, std::span<const std::string> argumen
     if (!settings)
         return kExitFailed;
 
-    const DiagnosisSettingsStore store(context.console.workingDirectory(), table.field(row, ColMac));
+    const DiagnosisSettingsStore store(context.directory, table.field(row, ColMac));
     const DiagnosisChoice choice = choiceFor(store, port, equipment, parsed.value("--data"));
     const DiagnosisTarget target{QString::fromStdString(table.field(row, ColIp)), port,
                                  QString::fromStdString(settings->hostMode), QString::fromStdString(settings->tcpPort)};

@@ -3,7 +3,6 @@
 #include <array>
 #include <ostream>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
 #include "cli/fleet_load_command.h"
@@ -11,6 +10,7 @@
 #include "cli/management_commands.h"
 #include "cli/stderr_prompter.h"
 #include "config/configuration_file_operations.h"
+#include "inventory/device_table.h"
 
 namespace quenda {
 
@@ -35,7 +35,7 @@ std::optional<std::vector<ValueDifference>> compareDevices(CliContext& context, 
         return std::nullopt;
     // Load's rule, on the product ids and firmware versions of the device table, before
     // anything is sent.
-    const DeviceTable& table = context.console.devices();
+    const DeviceTable& table = context.devices;
     ConfigurationFileOperations files(device.session().configurationList(), context.prompter);
     if (!files.checkSameModel(table.rows()[static_cast<size_t>(rightRow)], table.field(leftRow, ColProductId),
                               table.field(leftRow, ColFirmware)))
@@ -55,7 +55,7 @@ std::optional<std::vector<ValueDifference>> compareWithFile(CliContext& context,
     if (!readRows(context, device, name))
         return std::nullopt;
     ConfigurationFileOperations files(device.session().configurationList(), context.prompter);
-    return files.compareWithFile(context.console.selectedDevice(), configurationFilePath(context, file));
+    return files.compareWithFile(context.devices.selectedDevice(), configurationFilePath(context, file));
 }
 
 }  // namespace

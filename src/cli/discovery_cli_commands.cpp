@@ -5,11 +5,12 @@
 #include <vector>
 #include <string_view>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/device_json.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
+#include "common/console_state.h"
+#include "inventory/device_table.h"
 #include "inventory/device_table_sink.h"
 #include "inventory/discovery_commands.h"
 #include "inventory/probe_rows.h"
@@ -22,8 +23,8 @@ constexpr std::array<std::string_view, 2> kDiscoveryFlags{"--add", "--json"};
 
 DiscoveryCommandContext discoveryContext(CliContext& context)
 {
-    Console& console = context.console;
-    return {context.prompter, [&console](bool running) { console.setProbeRunning(running); }, context.out,
+    StateFlag& probeRunning = context.state.probeRunning;
+    return {context.prompter, [&probeRunning](bool running) { probeRunning.set(running); }, context.out,
             context.err, ProbeTimings{}, context.errIsTerminal, &context.progressErr, {}};
 }
 
@@ -49,7 +50,7 @@ int runProbeCliCommand(CliContext& context, std::span<const std::string> argumen
     if (!parsed.positional().empty())
         throw CliUsageError{"probe takes no address (use quick IP)"};
     openDeviceTable(context);
-    DeviceTableSink table(context.console.devices());
+    DeviceTableSink table(context.devices);
     return runDiscovery(context, parsed.has("--json"), [&](DiscoveryCommandContext& discovery) {
         return runProbeCommand(discovery, table, parsed.has("--add"));
     });
@@ -64,7 +65,7 @@ int runQuickCliCommand(CliContext& context, std::span<const std::string> argumen
     if (!ipv4Octets(address))
         throw CliUsageError{"not an IPv4 address: " + address};
     openDeviceTable(context);
-    DeviceTableSink table(context.console.devices());
+    DeviceTableSink table(context.devices);
     return runDiscovery(context, parsed.has("--json"), [&](DiscoveryCommandContext& discovery) {
         return runQuickCommand(discovery, table, address, parsed.has("--add"));
     });

@@ -4,18 +4,19 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/device_json.h"
 #include "inventory/device_export.h"
+#include "inventory/device_list.h"
+#include "inventory/device_table.h"
 
 namespace quenda {
 
 bool openDeviceTable(CliContext& context)
 {
-    DeviceList& list = context.console.deviceList();
+    DeviceList& list = context.deviceList;
     const bool read = list.readDeviceList();
-    context.console.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
+    context.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
     return read;
 }
 
@@ -40,7 +41,7 @@ int runListCommand(CliContext& context, std::span<const std::string> arguments)
         throw CliUsageError{"list takes --json or --csv, not both"};
     if (!openDeviceTable(context))
         return kExitFailed;
-    const std::vector<DeviceRow>& rows = context.console.devices().rows();
+    const std::vector<DeviceRow>& rows = context.devices.rows();
     if (parsed.has("--json")) {
         context.out << devicesJsonDocument(rows).toStdString();
     } else if (parsed.has("--csv")) {

@@ -10,12 +10,16 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
 #include "cli/inventory_commands.h"
+#include "cli/stderr_prompter.h"
+#include "common/console_state.h"
+#include "inventory/device_list.h"
+#include "inventory/device_table.h"
 #include "locator/locating_server.h"
 #include "locator/locating_settings.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 
@@ -74,7 +78,7 @@ std::optional<double> seconds(const std::string& text)
     return value;
 }
 
-uint16_t chosenPort(const CliArguments& parsed, const Console& console)
+uint16_t chosenPort(const CliArguments& parsed, const ConsoleSettings& settings)
 {
     if (const auto text = parsed.value("--port")) {
         const auto port = locatingPort(*text);
@@ -82,7 +86,7 @@ uint16_t chosenPort(const CliArguments& parsed, const Console& console)
             throw CliUsageError{"--port needs a port number from 1 to 65535"};
         return *port;
     }
-    return locatingSettings(console.settings()).port.value_or(0);
+    return locatingSettings(settings.lines()).port.value_or(0);
 }
 
 }  // namespace
@@ -98,10 +102,10 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
         if (!duration)
             throw CliUsageError{"--for needs a number of seconds above 0"};
     }
-    const uint16_t port = chosenPort(parsed, context.console);
+    const uint16_t port = chosenPort(parsed, context.settings);
     openDeviceTable(context);
 
-    LocatingServer server(context.console);
+    LocatingServer server(context.deviceList, context.state.lowerPane, context.prompter);
     if (!server.start(port))
         return kExitFailed;
     std::ostream& err = context.err;

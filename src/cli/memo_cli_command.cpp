@@ -5,10 +5,12 @@
 #include <istream>
 #include <ostream>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
+#include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
 #include "memo/memo_store.h"
 
 namespace quenda {
@@ -35,8 +37,8 @@ int runMemoCommand(CliContext& context, std::span<const std::string> rawArgument
     const int row = findDeviceRow(context, arguments.positional().front());
     if (row < 0)
         return kExitFailed;
-    const std::string mac = context.console.devices().field(row, ColMac);
-    const MemoStore store(context.console.workingDirectory(), context.console.prompter());
+    const std::string mac = context.devices.field(row, ColMac);
+    const MemoStore store(context.directory, context.prompter);
     if (const std::optional<std::string> text = arguments.value("--set")) {
         const std::string note = *text == "-" ? readAll(context.in) : *text;
         return store.save(mac, note) ? kExitDone : kExitFailed;

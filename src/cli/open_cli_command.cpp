@@ -3,12 +3,15 @@
 #include <array>
 #include <ostream>
 
-#include "app/console.h"
 #include "app/external_tools.h"
 #include "app/process_tool_launcher.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
+#include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 
@@ -51,15 +54,15 @@ int runOpenCommand(CliContext& context, std::span<const std::string> rawArgument
     const int row = findDeviceRow(context, arguments.positional()[1]);
     if (row < 0)
         return kExitFailed;
-    const DeviceRow& device = context.console.devices().row(row);
+    const DeviceRow& device = context.devices.row(row);
     if (!ExternalTools::isAvailable(tool, device)) {
-        context.console.prompter().showMessage("Error",
+        context.prompter.showMessage("Error",
                                      toolName + " is not offered for product id " + device.field(ColProductId),
                                      MessageIcon::Error);
         return kExitFailed;
     }
     ProcessToolLauncher launcher;
-    ExternalTools tools(context.console, launcher);
+    ExternalTools tools(context.settings, context.devices, context.directory, context.prompter, launcher);
     const std::optional<ToolLaunch> launch = tools.prepare(tool, device);
     if (!launch)
         return kExitFailed;

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 
@@ -11,7 +11,7 @@ namespace {
 
 void printSettings(CliContext& context)
 {
-    const SettingsLines& settings = context.console.settings();
+    const SettingsLines& settings = context.settings.lines();
     for (int line = 0; line < kSettingLineCount; ++line) {
         const auto setting = static_cast<SettingLine>(line);
         context.out << settingName(setting) << '\t' << settings[setting] << '\n';
@@ -21,7 +21,7 @@ void printSettings(CliContext& context)
 // The form the dialog would open with, changed by the NAME=VALUE arguments.
 OptionsForm changedForm(CliContext& context, std::span<const std::string> arguments)
 {
-    OptionsForm form = context.console.consoleSettings().openForm();
+    OptionsForm form = context.settings.openForm();
     for (const std::string& argument : arguments) {
         const size_t equals = argument.find('=');
         if (equals == std::string::npos)
@@ -44,7 +44,7 @@ int runSettingsCommand(CliContext& context, std::span<const std::string> argumen
         printSettings(context);
         return kExitDone;
     }
-    ConsoleSettings& settings = context.console.consoleSettings();
+    ConsoleSettings& settings = context.settings;
     const OptionsForm form = changedForm(context, arguments);
     if (settings.set(form).result != ConsoleSettings::SetResult::Saved)
         return kExitFailed;

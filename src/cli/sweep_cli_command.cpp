@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
 #include "inventory/address_range.h"
+#include "inventory/device_table.h"
 #include "inventory/device_table_sink.h"
 #include "inventory/discovery_commands.h"
 
@@ -23,7 +23,7 @@ int runSweepCliCommand(CliContext& context, std::span<const std::string> argumen
     if (!range.range)
         throw CliUsageError{range.error};
     openDeviceTable(context);
-    DeviceTableSink table(context.console.devices());
+    DeviceTableSink table(context.devices);
     return runDiscovery(context, parsed.has("--json"), [&](DiscoveryCommandContext& discovery) {
         return runSweepCommand(discovery, table, *range.range, parsed.has("--add"));
     });

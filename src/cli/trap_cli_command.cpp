@@ -10,10 +10,13 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "app/console.h"
 #include "app/trap_port_probe.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
+#include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
+#include "settings/console_settings.h"
 #include "traps/trap_service.h"
 
 namespace quenda {
@@ -57,7 +60,8 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
     const double seconds = numberOption(parsed, "--for");
     openDeviceTable(context);
 
-    TrapService service(context.console, TrapReceiverOptions{0, std::chrono::milliseconds(0)});
+    TrapService service(context.devices, context.directory, context.prompter,
+                        TrapReceiverOptions{0, std::chrono::milliseconds(0)});
     QEventLoop loop;
     long long printed = 0;
     QObject::connect(&service.receiver(), &TrapReceiver::trapsReceived, &loop,
@@ -71,7 +75,7 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
                          if (count > 0 && printed >= count)
                              loop.quit();
                      });
-    const QString community = QString::fromStdString(context.console.settings()[SettingTrapCommunity]);
+    const QString community = QString::fromStdString(context.settings.lines()[SettingTrapCommunity]);
     if (!service.start(community))
         return kExitFailed;
     context.err << "Listening for traps on UDP port " << trapPort() << ", receive buffer "

@@ -6,11 +6,12 @@
 #include <ctime>
 #include <ostream>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
 #include "traps/trap_log_browser.h"
 
 namespace quenda {
@@ -56,7 +57,7 @@ TrapLogChoice choiceOf(CliContext& context, const std::vector<std::string>& posi
     if (which == "others")
         return {TrapLogChoice::Kind::Others, {}};
     openDeviceTable(context);
-    const DeviceTable& table = context.console.devices();
+    const DeviceTable& table = context.devices;
     const int row = findDeviceInTable(table, which);
     if (row < 0)
         return {TrapLogChoice::Kind::Device, {}};
@@ -91,7 +92,7 @@ int runTrapLogCommand(CliContext& context, std::span<const std::string> argument
                                      MessageIcon::Error);
         return kExitFailed;
     }
-    TrapLogBrowser browser(context.console.workingDirectory().path(), context.prompter);
+    TrapLogBrowser browser(context.directory.path(), context.prompter);
     if (parsed.has("--dates")) {
         for (const LogDate& date : browser.datesWithLogs(choice))
             context.out << dateText(date) << '\n';

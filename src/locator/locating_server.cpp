@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <QUdpSocket>
 
-#include "app/console.h"
+#include "common/console_state.h"
+#include "common/prompter.h"
+#include "inventory/device_list.h"
 
 namespace quenda {
 
@@ -25,8 +27,9 @@ QString bindFailureText(uint16_t port, QAbstractSocket::SocketError error)
 
 }  // namespace
 
-LocatingServer::LocatingServer(Console& console, QObject* parent, LocatingServerOptions options)
-    : QObject(parent), m_console(console), m_options(std::move(options))
+LocatingServer::LocatingServer(DeviceList& list, const LowerPaneState& lowerPane, Prompter& prompter, QObject* parent,
+                               LocatingServerOptions options)
+    : QObject(parent), m_list(list), m_lowerPane(lowerPane), m_prompter(prompter), m_options(std::move(options))
 {
 }
 
@@ -44,7 +47,7 @@ bool LocatingServer::start(uint16_t port)
         delete socket;
         const QString text = bindFailureText(port, error);
         emit statusChanged(text);
-        m_console.prompter().showMessage("Error", text.toStdString(), MessageIcon::Error);
+        m_prompter.showMessage("Error", text.toStdString(), MessageIcon::Error);
         return false;
     }
     // A fleet that reports at once must not overflow the queue between two reads.
@@ -102,13 +105,13 @@ void LocatingServer::correctDeviceTable(const LocationReport& report)
     // A report without an address says nothing about where the device is.
     if (report.ip.empty() || report.mac.empty())
         return;
-    DeviceTable& devices = m_console.devices();
+    DeviceTable& devices = m_list.table();
     for (int row = 0; row < devices.count(); ++row) {
         if (devices.field(row, ColMac) != report.mac || devices.field(row, ColIp) == report.ip)
             continue;
         devices.setField(row, ColIp, report.ip);
-        if (row == devices.selectedRow() && m_console.lowerPane() == LowerPane::Configuration &&
-            !m_console.deviceList().authenticationFailed())
+        if (row == devices.selectedRow() && m_lowerPane.value() == LowerPane::Configuration &&
+            !m_list.authenticationFailed())
             emit configurationRefreshRequested();
         return;
     }
@@ -126,7 +129,7 @@ void LocatingServer::noteUnknownTypes(const LocationReport& report, const QStrin
         return;
     }
     m_noticeOpen = true;
-    m_console.prompter().showMessage("", kUnknownIdText, MessageIcon::None);
+    m_prompter.showMessage("", kUnknownIdText, MessageIcon::None);
     m_noticeOpen = false;
     m_sinceNotice.start();
 }

@@ -16,7 +16,9 @@ class QUdpSocket;
 
 namespace quenda {
 
-class Console;
+class DeviceList;
+class LowerPaneState;
+class Prompter;
 
 struct LocatingServerOptions {
     // After an "Unknown ID" box, further notices within this time go to the status line.
@@ -36,7 +38,10 @@ public:
     static constexpr auto kUnknownIdText = "Unknown ID";
     static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
-    explicit LocatingServer(Console& console, QObject* parent = nullptr, LocatingServerOptions options = {});
+    // Addresses are corrected in the list's device table; the selected device's configuration
+    // is asked to refresh while lowerPane shows it; bind failures and notices go to prompter.
+    LocatingServer(DeviceList& list, const LowerPaneState& lowerPane, Prompter& prompter, QObject* parent = nullptr,
+                   LocatingServerOptions options = {});
     ~LocatingServer() override;
 
     // Listens on the port (closing a socket already open first); a port that cannot be bound
@@ -64,7 +69,9 @@ private:
     void noteUnknownTypes(const LocationReport& report, const QString& sender);
     std::string now() const;
 
-    Console& m_console;
+    DeviceList& m_list;
+    const LowerPaneState& m_lowerPane;
+    Prompter& m_prompter;
     LocatingServerOptions m_options;
     LocatingTableModel m_table;
     QUdpSocket* m_socket = nullptr;

@@ -1,16 +1,20 @@
 #include "traps/trap_service.h"
 
-#include "app/console.h"
+#include "common/prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
+#include "settings/settings_lines.h"
 #include "app/trap_port_probe.h"
 #include "traps/sender_directory_feed.h"
 
 namespace quenda {
 
-TrapService::TrapService(Console& console, TrapReceiverOptions options, QObject* parent)
+TrapService::TrapService(DeviceTable& devices, const WorkingDirectory& directory, Prompter& prompter,
+                         TrapReceiverOptions options, QObject* parent)
     : QObject(parent)
-    , m_console(console)
-    , m_feed(new SenderDirectoryFeed(console.devices(), m_senders, this))
-    , m_receiver(console.workingDirectory().path(), m_senders, options)
+    , m_prompter(prompter)
+    , m_feed(new SenderDirectoryFeed(devices, m_senders, this))
+    , m_receiver(directory.path(), m_senders, options)
 {
     connect(&m_receiver, &TrapReceiver::trapRefused, this, &TrapService::showOnce);
     connect(&m_receiver, &TrapReceiver::logFileFailed, this, &TrapService::showOnce);
@@ -21,10 +25,9 @@ TrapService::~TrapService()
     m_receiver.stop();
 }
 
-void TrapService::startFromSettings()
+void TrapService::startFromSettings(const SettingsLines& settings, bool serviceStarted)
 {
-    const SettingsLines& settings = m_console.settings();
-    if (settings[SettingTrapReceiver] != "Enable" || !m_console.trapService().serviceStarted)
+    if (settings[SettingTrapReceiver] != "Enable" || !serviceStarted)
         return;
     start(QString::fromStdString(settings[SettingTrapCommunity]));
 }
@@ -32,7 +35,7 @@ void TrapService::startFromSettings()
 bool TrapService::start(const QString& community)
 {
     if (const auto failure = m_receiver.start(trapPort(), community.toStdString())) {
-        m_console.prompter().showMessage("", failure->toStdString(), MessageIcon::None);
+        m_prompter.showMessage("", failure->toStdString(), MessageIcon::None);
         return false;
     }
     return true;
@@ -51,7 +54,7 @@ void TrapService::showOnce(const QString& text)
     if (m_showingMessage)
         return;
     m_showingMessage = true;
-    m_console.prompter().showMessage("", text.toStdString(), MessageIcon::None);
+    m_prompter.showMessage("", text.toStdString(), MessageIcon::None);
     m_showingMessage = false;
 }
 

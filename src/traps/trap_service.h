@@ -8,7 +8,10 @@
 
 namespace quenda {
 
-class Console;
+class DeviceTable;
+class Prompter;
+class WorkingDirectory;
+struct SettingsLines;
 class SenderDirectoryFeed;
 
 // The console's trap receiver: listens on the trap port with the community of the settings,
@@ -19,13 +22,16 @@ class TrapService final : public QObject {
     Q_DISABLE_COPY_MOVE(TrapService)
 
 public:
-    TrapService(Console& console, TrapReceiverOptions options, QObject* parent = nullptr);
+    // Senders are looked up in devices; the daily logs go below directory; start failures and
+    // refused traps go to prompter.
+    TrapService(DeviceTable& devices, const WorkingDirectory& directory, Prompter& prompter,
+                TrapReceiverOptions options, QObject* parent = nullptr);
     ~TrapService() override;
 
     TrapReceiver& receiver() { return m_receiver; }
     // Starts listening when the settings enable the receiver and the start-up check found the
-    // trap port free; otherwise nothing listens.
-    void startFromSettings();
+    // trap port free (serviceStarted); otherwise nothing listens.
+    void startFromSettings(const SettingsLines& settings, bool serviceStarted);
     // Listens with that community, whatever the settings say; false (after the failure
     // message) when the port cannot be had.
     bool start(const QString& community);
@@ -38,7 +44,7 @@ public slots:
 private:
     void showOnce(const QString& text);
 
-    Console& m_console;
+    Prompter& m_prompter;
     SenderDirectory m_senders;
     SenderDirectoryFeed* m_feed = nullptr;
     TrapReceiver m_receiver;

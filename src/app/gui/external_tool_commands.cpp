@@ -5,7 +5,9 @@
 
 namespace quenda {
 
-ExternalToolCommands::ExternalToolCommands(Console& console, QObject* parent) : QObject(parent), m_console(console)
+ExternalToolCommands::ExternalToolCommands(const ConsoleSettings& settings, const DeviceTable& devices,
+                                           const WorkingDirectory& directory, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_settings(settings), m_devices(devices), m_directory(directory), m_prompter(prompter)
 {
     setObjectName("ExternalToolCommands");
     setLauncher(std::make_shared<DesktopToolLauncher>());
@@ -16,7 +18,7 @@ ExternalToolCommands::~ExternalToolCommands() = default;
 void ExternalToolCommands::setLauncher(std::shared_ptr<ToolLauncher> launcher)
 {
     m_launcher = std::move(launcher);
-    m_tools = std::make_unique<ExternalTools>(m_console, *m_launcher);
+    m_tools = std::make_unique<ExternalTools>(m_settings, m_devices, m_directory, m_prompter, *m_launcher);
 }
 
 void ExternalToolCommands::run(CommandId id)

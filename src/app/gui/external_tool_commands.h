@@ -8,7 +8,10 @@
 
 namespace quenda {
 
-class Console;
+class ConsoleSettings;
+class DeviceTable;
+class Prompter;
+class WorkingDirectory;
 class ExternalTools;
 class ToolLauncher;
 
@@ -19,7 +22,8 @@ class ExternalToolCommands final : public QObject {
     Q_DISABLE_COPY_MOVE(ExternalToolCommands)
 
 public:
-    explicit ExternalToolCommands(Console& console, QObject* parent = nullptr);
+    ExternalToolCommands(const ConsoleSettings& settings, const DeviceTable& devices, const WorkingDirectory& directory,
+                         Prompter& prompter, QObject* parent = nullptr);
     ~ExternalToolCommands() override;
 
     // Tests set a launcher that records instead of starting anything.
@@ -27,7 +31,10 @@ public:
     void run(CommandId id);
 
 private:
-    Console& m_console;
+    const ConsoleSettings& m_settings;
+    const DeviceTable& m_devices;
+    const WorkingDirectory& m_directory;
+    Prompter& m_prompter;
     std::shared_ptr<ToolLauncher> m_launcher;
     std::unique_ptr<ExternalTools> m_tools;
 };

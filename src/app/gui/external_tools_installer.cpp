@@ -1,15 +1,21 @@
 #include "app/gui/external_tools_installer.h"
 
+#include <QWidget>
+
+#include "app/gui/command_registry.h"
 #include "app/gui/external_tool_commands.h"
-#include "app/gui/main_window.h"
+#include "app/gui/shell.h"
 
 namespace quenda {
 
-ExternalToolCommands* installExternalTools(CMainFrame& frame, Console& console)
+ExternalToolCommands* installExternalTools(Shell& shell, const ConsoleSettings& settings, const DeviceTable& devices,
+                                           const WorkingDirectory& directory, Prompter& prompter)
 {
-    auto* commands = new ExternalToolCommands(console, &frame);
-    QObject::connect(&frame, &CMainFrame::commandTriggered, commands, &ExternalToolCommands::run);
-    return commands;
+    auto* tools = new ExternalToolCommands(settings, devices, directory, prompter, shell.window());
+    CommandRegistry& commands = shell.commands();
+    for (CommandId id : {CommandId::ConfigureWeb, CommandId::ConfigureTelnet, CommandId::ConfigureSsh, CommandId::Help})
+        commands.registerCommand(id, [tools, id] { tools->run(id); }, commands.tableRule(id));
+    return tools;
 }
 
 }  // namespace quenda

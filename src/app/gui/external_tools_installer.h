@@ -2,11 +2,15 @@
 
 namespace quenda {
 
-class CMainFrame;
-class Console;
+class ConsoleSettings;
+class DeviceTable;
+class Prompter;
+class WorkingDirectory;
 class ExternalToolCommands;
+class Shell;
 
-// Wires the Web, Telnet, SSH and Help commands of the main window to the external tools.
-ExternalToolCommands* installExternalTools(CMainFrame& frame, Console& console);
+// Registers the Web, Telnet, SSH and Help commands: the external tools for the selected device.
+ExternalToolCommands* installExternalTools(Shell& shell, const ConsoleSettings& settings, const DeviceTable& devices,
+                                           const WorkingDirectory& directory, Prompter& prompter);
 
 }  // namespace quenda

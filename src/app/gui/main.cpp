@@ -2,9 +2,10 @@
 #include <QIcon>
 
 #include "app/console.h"
-#include "app/shipped_data_offer.h"
+#include "app/gui/composition.h"
 #include "app/gui/dialog_prompter.h"
 #include "app/gui/main_window.h"
+#include "app/shipped_data_offer.h"
 #include "common/working_directory.h"
 
 int main(int argc, char* argv[])
@@ -19,8 +20,8 @@ int main(int argc, char* argv[])
     const quenda::WorkingDirectory directory = quenda::WorkingDirectory::current();
     quenda::offerShippedData(directory.path(), QApplication::applicationDirPath().toStdString(), prompter);
     quenda::Console console(directory, prompter);
-    quenda::CMainFrame window(console);
-    prompter.setParentWidget(&window);
-    window.show();
+    const std::unique_ptr<quenda::MainWindow> window = quenda::composeMainWindow(console);
+    prompter.setParentWidget(window.get());
+    window->show();
     return QApplication::exec();
 }

@@ -20,25 +20,12 @@
 #include <QWindow>
 
 #include "app/command_state.h"
-#include "app/console.h"
-#include "app/console_management.h"
-#include "app/gui/external_tools_installer.h"
+#include "app/gui/command_registry.h"
 #include "app/gui/lock_key_indicators.h"
-#include "app/gui/management_installer.h"
 #include "app/gui/pane_furniture_installer.h"
-#include "config/port_rows.h"
-#include "app/gui/toolbar_icons.h"
+#include "app/gui/shell.h"
 #include "app/gui/view_switcher.h"
-#include "config/gui/configuration_view.h"
-#include "inventory/gui/device_list_installer.h"
-#include "inventory/gui/discovery_installer.h"
-#include "memo/gui/memo_installer.h"
-#include "locator/gui/locating_server_installer.h"
-#include "monitor/gui/monitor_installer.h"
-#include "monitor/gui/monitor_pane.h"
-#include "settings/gui/options_installer.h"
-#include "traps/gui/trap_installer.h"
-#include "traps/trap_service.h"
+#include "common/console_state.h"
 
 namespace quenda {
 
@@ -88,6 +75,22 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+bool separatorBefore(CommandId id)
+{
+    switch (id) {
+    case CommandId::Memo:
+    case CommandId::Load:
+    case CommandId::Delete:
+    case CommandId::Options:
+    case CommandId::Exit:
+    case CommandId::About:
+    case CommandId::ViewDeviceList:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ScreenGeometry primaryScreenGeometry()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -100,94 +103,82 @@ ScreenGeometry primaryScreenGeometry()
 
 }  // namespace
 
-CMainFrame::CMainFrame(Console& console, QWidget* parent, FrameOptions options)
+MainWindow::MainWindow(LowerPaneState& lowerPane, const StateFlag& busy, CommandContextSource context,
+                       QWidget* parent)
     : QMainWindow(parent)
-    , m_console(console)
-    , m_session(makeManagementSession(console, options.timings, nextProcessTransactionId, this).release())
+    , m_lowerPaneState(lowerPane)
+    , m_busy(busy)
+    , m_commands(new CommandRegistry(style(), std::move(context), this))
 {
     setWindowTitle(kTitle);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     buildClientArea();
-    createActions();
+    registerWindowCommands();
     buildMenus();
     buildToolbar();
+    m_shell = new Shell(*m_commands, *this, this, m_classFilter, m_portFilter);
+    connect(m_switcher, &ViewSwitcher::monitorChosen, m_shell, &Shell::monitorRequested);
+    connect(m_classFilter, &QComboBox::activated, m_shell, &Shell::classChosen);
+    connect(m_portFilter, &QComboBox::activated, m_shell, &Shell::portChosen);
     buildStatusBar();
     createPanes(m_stateStore.readPaneVisibility());
-    installDeviceList(*this, m_console);
-    installDiscovery(*this, m_console);
-    installMemo(*this, m_console);
-    installOptions(*this, m_console);
-    installExternalTools(*this, m_console);
-    if (options.manageDevices) {
-        installManagement(*this, m_console, *m_session, std::move(options.fileChooser));
-        installMonitor(*this, m_console, *m_session);
-    }
-    m_console.start();
-    LocatingServerInstaller* locator = installLocatingServer(*this, m_console);
-    connect(&m_console.consoleSettings(), &ConsoleSettings::locatingServerChanged, locator,
-            &LocatingServerInstaller::applyLocatingSettings);
-    const TrapInstallation traps = installTraps(*this, m_console);
-    if (traps.service)
-        connect(&m_console.consoleSettings(), &ConsoleSettings::trapReceiverChanged, traps.service,
-                &TrapService::restartReceiver);
-    placeWindow();
-    installPaneFurniture(*this);
-    restoreDockLayout();
-
-    connect(&m_console, &Console::stateChanged, this, &CMainFrame::refreshCommandStates);
-    refreshCommandStates();
+    connect(m_commands, &CommandRegistry::refreshed, this, &MainWindow::updateCheckMarks);
 }
 
-CMainFrame::~CMainFrame()
+MainWindow::~MainWindow()
 {
+    emit destroying();
     // Destroying the window hides the docks; their notifications must not reach the half
     // destroyed window.
     for (auto& [pane, dock] : m_docks)
         dock->disconnect(this);
-    m_console.disconnect(this);
+    m_commands->disconnect(this);
 }
 
-void CMainFrame::buildClientArea()
+void MainWindow::finishLayout()
+{
+    placeWindow();
+    installPaneFurniture(*this);
+    restoreDockLayout();
+    refreshCommandStates();
+}
+
+void MainWindow::buildClientArea()
 {
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_switcher = new ViewSwitcher(m_console, client);
+    m_switcher = new ViewSwitcher(m_busy, client);
     m_lowerPane = new QStackedWidget(client);
-    m_configurationView = new CFVConfiguration(m_lowerPane);
-    m_monitorPane = new CFVMonitor(m_lowerPane);
-    m_lowerPane->addWidget(m_configurationView);
-    m_lowerPane->addWidget(m_monitorPane);
-    m_lowerPane->setCurrentWidget(m_configurationView);
     layout->addWidget(m_switcher);
     layout->addWidget(m_lowerPane, 1);
     setCentralWidget(client);
 
     connect(m_switcher, &ViewSwitcher::configurationChosen, this, [this] {
-        m_lowerPane->setCurrentWidget(m_configurationView);
-        m_console.setLowerPane(LowerPane::Configuration);
-        emit configurationRefreshRequested();
+        if (QWidget* view = lowerView(LowerPane::Configuration))
+            m_lowerPane->setCurrentWidget(view);
+        m_lowerPaneState.set(LowerPane::Configuration);
+        emit m_shell->configurationRefreshRequested();
     });
-    connect(m_switcher, &ViewSwitcher::monitorChosen, this, &CMainFrame::monitorRequested);
 }
 
-void CMainFrame::createActions()
+void MainWindow::registerWindowCommands()
 {
-    for (const CommandInfo& info : commandTable()) {
-        auto* action = new QAction(qs(menuLabel(info)), this);
-        action->setStatusTip(qs(info.statusText));
-        action->setToolTip(qs(info.tooltip));
-        if (!info.shortcut.empty())
-            action->setShortcut(QKeySequence(qs(info.shortcut)));
-        action->setCheckable(info.checkable);
-        const QIcon icon = toolbarIcon(info.id, style());
-        if (!icon.isNull())
-            action->setIcon(icon);
-        const CommandId id = info.id;
-        connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
-        m_actions[id] = action;
-    }
+    m_commands->registerCommand(CommandId::Exit, [this] { close(); });
+    m_commands->registerCommand(CommandId::About, [this] { showAbout(); });
+    m_commands->registerCommand(CommandId::ViewToolbar, [this] {
+        m_toolbar->setVisible(!m_toolbar->isVisible());
+        refreshCommandStates();
+    });
+    m_commands->registerCommand(CommandId::ViewStatusBar, [this] {
+        statusBar()->setVisible(!statusBar()->isVisible());
+        refreshCommandStates();
+    });
+    // The pane commands act through their check mark (see createPanes); the trap and
+    // locating server panes are offered by their subsystems.
+    m_commands->registerCommand(CommandId::ViewDeviceList, {});
+    m_commands->registerCommand(CommandId::ViewMemo, {});
     // F6 and Shift+F6 move the keyboard focus to the next and previous pane.
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(next, &QShortcut::activated, this, [this] { cycleFocus(1); });
@@ -195,7 +186,12 @@ void CMainFrame::createActions()
     connect(previous, &QShortcut::activated, this, [this] { cycleFocus(-1); });
 }
 
-void CMainFrame::buildMenus()
+QAction* MainWindow::action(CommandId id) const
+{
+    return m_commands->action(id);
+}
+
+void MainWindow::buildMenus()
 {
     std::map<std::string_view, QMenu*> menus;
     QMenu* configureMenu = nullptr;
@@ -204,22 +200,22 @@ void CMainFrame::buildMenus()
         if (!menu)
             menu = menuBar()->addMenu(qs(info.menu));
         if (info.submenu.empty()) {
-            if (info.id == CommandId::Memo || info.id == CommandId::Load || info.id == CommandId::Delete ||
-                info.id == CommandId::Options || info.id == CommandId::Exit || info.id == CommandId::About ||
-                info.id == CommandId::ViewDeviceList)
+            if (separatorBefore(info.id))
                 menu->addSeparator();
-            menu->addAction(m_actions[info.id]);
+            menu->addAction(action(info.id));
             continue;
         }
         if (!configureMenu)
             configureMenu = menu->addMenu(qs(info.submenu));
-        configureMenu->addAction(m_actions[info.id]);
+        configureMenu->addAction(action(info.id));
     }
-    for (auto& [name, menu] : menus)
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshCommandStates);
+    for (auto& [name, menu] : menus) {
+        m_commands->followAdditions(menu);
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::refreshCommandStates);
+    }
 }
 
-void CMainFrame::buildToolbar()
+void MainWindow::buildToolbar()
 {
     m_toolbar = addToolBar("Toolbar");
     m_toolbar->setObjectName("MainToolbar");
@@ -229,7 +225,7 @@ void CMainFrame::buildToolbar()
         if (entry.slot == ToolbarSlot::Gap) {
             m_toolbar->addSeparator();
         } else if (entry.slot == ToolbarSlot::Command) {
-            m_toolbar->addAction(m_actions[entry.id]);
+            m_toolbar->addAction(action(entry.id));
         } else {
             m_classFilter = new QComboBox(m_toolbar);
             m_classFilter->setObjectName("ClassFilter");
@@ -245,11 +241,9 @@ void CMainFrame::buildToolbar()
             m_toolbar->addWidget(m_portFilter);
         }
     }
-    connect(m_classFilter, &QComboBox::activated, this, &CMainFrame::onClassFilterChosen);
-    connect(m_portFilter, &QComboBox::activated, this, &CMainFrame::portChosen);
 }
 
-void CMainFrame::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     // The prompt of the command under the pointer replaces "Ready" while it is there.
     statusBar()->showMessage("Ready");
@@ -260,7 +254,7 @@ void CMainFrame::buildStatusBar()
     m_lockIndicators = new LockKeyIndicators(statusBar());
 }
 
-void CMainFrame::createPanes(const PaneVisibility& visibility)
+void MainWindow::createPanes(const PaneVisibility& visibility)
 {
     const bool shown[] = {visibility.deviceList, visibility.trap, visibility.memo, visibility.locatingServer};
     int index = 0;
@@ -276,12 +270,12 @@ void CMainFrame::createPanes(const PaneVisibility& visibility)
         dock->setVisible(shown[index++]);
         const Pane pane = description.pane;
         connect(dock, &QDockWidget::visibilityChanged, this, [this] { refreshCommandStates(); });
-        connect(m_actions[description.viewCommand], &QAction::toggled, this,
+        connect(action(description.viewCommand), &QAction::toggled, this,
                 [this, pane](bool checked) { toggleDock(pane, checked); });
     }
 }
 
-void CMainFrame::setPaneWidget(Pane pane, QWidget* widget)
+void MainWindow::setPaneWidget(Pane pane, QWidget* widget)
 {
     QDockWidget* target = m_docks.at(pane);
     QWidget* old = target->widget();
@@ -290,7 +284,31 @@ void CMainFrame::setPaneWidget(Pane pane, QWidget* widget)
         old->deleteLater();
 }
 
-void CMainFrame::restoreDockLayout()
+void MainWindow::setPaneShown(Pane pane, bool shown)
+{
+    m_docks.at(pane)->setVisible(shown);
+    refreshCommandStates();
+}
+
+void MainWindow::setLowerView(LowerPane pane, QWidget* view)
+{
+    if (QWidget* old = lowerView(pane)) {
+        m_lowerPane->removeWidget(old);
+        old->deleteLater();
+    }
+    m_lowerViews[pane] = view;
+    m_lowerPane->insertWidget(pane == LowerPane::Configuration ? 0 : m_lowerPane->count(), view);
+    if (pane == m_lowerPaneState.value())
+        m_lowerPane->setCurrentWidget(view);
+}
+
+QWidget* MainWindow::lowerView(LowerPane pane) const
+{
+    const auto found = m_lowerViews.find(pane);
+    return found == m_lowerViews.end() ? nullptr : found->second;
+}
+
+void MainWindow::restoreDockLayout()
 {
     const QByteArray layout = m_stateStore.readDockLayout();
     if (layout.isEmpty() || !restoreState(layout))
@@ -302,14 +320,14 @@ void CMainFrame::restoreDockLayout()
         m_docks[description.pane]->setVisible(shown[index++]);
 }
 
-void CMainFrame::placeWindow()
+void MainWindow::placeWindow()
 {
     m_placement = chooseWindowPlacement(m_stateStore.readWindowRect(), primaryScreenGeometry());
     move(m_placement.left, m_placement.top);
     resize(static_cast<int>(m_placement.width()), static_cast<int>(m_placement.height()));
 }
 
-void CMainFrame::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_placementFitted)
@@ -326,93 +344,59 @@ void CMainFrame::showEvent(QShowEvent* event)
     });
 }
 
-QMenu* CMainFrame::createPopupMenu()
+QMenu* MainWindow::createPopupMenu()
 {
     return createViewCommandsMenu(*this);
 }
 
-QWidget* CMainFrame::currentLowerPane() const
+QWidget* MainWindow::currentLowerPane() const
 {
     return m_lowerPane->currentWidget();
 }
 
-PaneVisibility CMainFrame::paneVisibility() const
+PaneVisibility MainWindow::paneVisibility() const
 {
     return {!m_docks.at(Pane::DeviceList)->isHidden(), !m_docks.at(Pane::Trap)->isHidden(),
             !m_docks.at(Pane::Memo)->isHidden(), !m_docks.at(Pane::LocatingServer)->isHidden()};
 }
 
-void CMainFrame::refreshCommandStates()
+void MainWindow::refreshCommandStates()
 {
-    const CommandContext context = m_console.commandContext();
-    for (auto& [id, action] : m_actions)
-        action->setEnabled(isCommandEnabled(id, context));
+    m_commands->refresh();
+}
+
+void MainWindow::updateCheckMarks()
+{
     const auto setChecked = [](QAction* action, bool checked) {
         const QSignalBlocker blocker(action);
         action->setChecked(checked);
     };
-    setChecked(m_actions[CommandId::ViewToolbar], !m_toolbar->isHidden());
-    setChecked(m_actions[CommandId::ViewStatusBar], !statusBar()->isHidden());
+    setChecked(action(CommandId::ViewToolbar), !m_toolbar->isHidden());
+    setChecked(action(CommandId::ViewStatusBar), !statusBar()->isHidden());
     for (const PaneDescription& description : kPanes)
-        setChecked(m_actions[description.viewCommand], !m_docks[description.pane]->isHidden());
+        setChecked(action(description.viewCommand), !m_docks[description.pane]->isHidden());
 }
 
-void CMainFrame::showConfigurationView()
+void MainWindow::showLowerView(LowerPane pane)
 {
-    m_switcher->selectConfiguration();
-    m_lowerPane->setCurrentWidget(m_configurationView);
-    m_console.setLowerPane(LowerPane::Configuration);
-    emit configurationRefreshRequested();
+    if (pane == LowerPane::Configuration)
+        m_switcher->selectConfiguration();
+    else
+        m_switcher->selectMonitor();
+    if (QWidget* view = lowerView(pane))
+        m_lowerPane->setCurrentWidget(view);
+    m_lowerPaneState.set(pane);
+    if (pane == LowerPane::Configuration)
+        emit m_shell->configurationRefreshRequested();
 }
 
-void CMainFrame::showMonitorPane()
-{
-    m_switcher->selectMonitor();
-    m_lowerPane->setCurrentWidget(m_monitorPane);
-    m_console.setLowerPane(LowerPane::Monitor);
-}
-
-void CMainFrame::toggleDock(Pane pane, bool shown)
+void MainWindow::toggleDock(Pane pane, bool shown)
 {
     m_docks[pane]->setVisible(shown);
     refreshCommandStates();
 }
 
-void CMainFrame::onCommand(CommandId id)
-{
-    switch (id) {
-    case CommandId::Exit:
-        close();
-        return;
-    case CommandId::About:
-        showAbout();
-        return;
-    case CommandId::ViewToolbar:
-        m_toolbar->setVisible(!m_toolbar->isVisible());
-        refreshCommandStates();
-        return;
-    case CommandId::ViewStatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        refreshCommandStates();
-        return;
-    default:
-        break;
-    }
-    // Commands are enabled by the rules of the command table; a key press can still arrive
-    // for a command that just became disabled, so check again before acting.
-    if (!isCommandEnabled(id, m_console.commandContext()))
-        return;
-    emit commandTriggered(id);
-}
-
-void CMainFrame::onClassFilterChosen(int index)
-{
-    m_portFilter->setEnabled(classHasPorts(m_classFilter->itemText(index).toStdString()));
-    m_portFilter->setCurrentIndex(0);
-    emit classChosen(index);
-}
-
-void CMainFrame::cycleFocus(int step)
+void MainWindow::cycleFocus(int step)
 {
     QList<QWidget*> panes{m_lowerPane->currentWidget()};
     for (const PaneDescription& description : kPanes)
@@ -426,7 +410,7 @@ void CMainFrame::cycleFocus(int step)
     panes[next]->setFocus(Qt::OtherFocusReason);
 }
 
-void CMainFrame::showAbout()
+void MainWindow::showAbout()
 {
     QMessageBox box(QMessageBox::Information, "About Quenda Manager", "Quenda Manager Version 2.0.3",
                     QMessageBox::Ok, this);
@@ -434,9 +418,9 @@ void CMainFrame::showAbout()
     box.exec();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    m_console.shutDown();
+    emit closing();
     const QRect outer = frameGeometry();
     m_stateStore.writeWindowRect({outer.left(), outer.top(), outer.left() + outer.width(),
                                   outer.top() + outer.height()});

@@ -3,78 +3,74 @@
 #include <QMainWindow>
 
 #include <map>
-#include <memory>
 
 #include "app/command_table.h"
-#include "management/management_session.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/pane_host.h"
 #include "app/window_state.h"
 #include "app/window_state_store.h"
 
 class QAction;
 class QComboBox;
 class QDockWidget;
-class QLabel;
 class QStackedWidget;
 
 namespace quenda {
 
-class CFVConfiguration;
-class CFVMonitor;
-class Console;
+class CommandRegistry;
 class LockKeyIndicators;
+class LowerPaneState;
+class Shell;
+class StateFlag;
 class ViewSwitcher;
 
-enum class Pane { DeviceList, Trap, Memo, LocatingServer };
-
-class ConfigurationFileChooser;
-
-// How a main window is put together; tests shorten the periods, script the file dialogs, or
-// leave the management of devices out to try a pane's own wiring.
-struct FrameOptions {
-    EngineTimings timings;
-    std::shared_ptr<ConfigurationFileChooser> fileChooser;  // file dialogs when empty
-    bool manageDevices = true;
-};
-
-// The main window (CMainFrame): menus, toolbar, status bar, the view switcher over the lower
-// pane, and the four docking panes. Command actions that belong to a subsystem are reported
-// through commandTriggered(); the subsystem connects its handler.
-class CMainFrame final : public QMainWindow {
+// The main window: menus, toolbar and status bar over the command registry, the view
+// switcher over the lower pane, and the four docking panes. It knows no subsystem: they put
+// their commands and panes in through shell() (see app/gui/composition.h).
+class MainWindow final : public QMainWindow, public PaneHost {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CMainFrame)
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
     static constexpr auto kTitle = "Quenda Manager V2";
 
-    explicit CMainFrame(Console& console, QWidget* parent = nullptr, FrameOptions options = {});
-    ~CMainFrame() override;
+    // The lower pane's choice goes to lowerPane; the view buttons do nothing while busy.
+    // context feeds the enabling rules of the command table.
+    MainWindow(LowerPaneState& lowerPane, const StateFlag& busy, CommandContextSource context,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    QAction* action(CommandId id) const { return m_actions.at(id); }
-    ManagementSession& session() { return *m_session; }
+    Shell& shell() const { return *m_shell; }
+    CommandRegistry& commands() const { return *m_commands; }
+    QAction* action(CommandId id) const;
     QDockWidget* dock(Pane pane) const { return m_docks.at(pane); }
-    void setPaneWidget(Pane pane, QWidget* widget);
     QComboBox* classFilter() const { return m_classFilter; }
     QComboBox* portFilter() const { return m_portFilter; }
     ViewSwitcher* viewSwitcher() const { return m_switcher; }
-    CFVConfiguration* configurationView() const { return m_configurationView; }
-    CFVMonitor* monitorPane() const { return m_monitorPane; }
+    QWidget* lowerView(LowerPane pane) const;
     QWidget* currentLowerPane() const;
     PaneVisibility paneVisibility() const;
     WindowRect placement() const { return m_placement; }
 
+    // Called once every subsystem has put its panes in: places the window as it was left, gives
+    // the panes their caption strips and sizes, and restores their layout.
+    void finishLayout();
     // Re-evaluates which commands are enabled and which panes are ticked.
     void refreshCommandStates();
     // Selects the configuration button and shows the configuration view (as a click does).
-    void showConfigurationView();
-    void showMonitorPane();
+    void showConfigurationView() { showLowerView(LowerPane::Configuration); }
+    void showMonitorPane() { showLowerView(LowerPane::Monitor); }
+
+    void setPaneWidget(Pane pane, QWidget* widget) override;
+    void setPaneShown(Pane pane, bool shown) override;
+    void setLowerView(LowerPane pane, QWidget* view) override;
+    void showLowerView(LowerPane pane) override;
 
 signals:
-    void commandTriggered(quenda::CommandId id);
-    void classChosen(int index);
-    void portChosen(int index);
-    // The configuration view should refresh for the selected device.
-    void configurationRefreshRequested();
-    void monitorRequested();
+    // The window is closing: the console shuts down before the window state is saved.
+    void closing();
+    // The window is being destroyed; its panes and commands are still there.
+    void destroying();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,7 +79,7 @@ protected:
 
 private:
     void buildClientArea();
-    void createActions();
+    void registerWindowCommands();
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
@@ -92,27 +88,26 @@ private:
     // Pane sizes and places as they were at the last close; visibility stays that of
     // "LastViewStatus".
     void restoreDockLayout();
-    void onCommand(CommandId id);
-    void onClassFilterChosen(int index);
+    void updateCheckMarks();
     void cycleFocus(int step);
     void showAbout();
     void toggleDock(Pane pane, bool shown);
 
-    Console& m_console;
+    LowerPaneState& m_lowerPaneState;
+    const StateFlag& m_busy;
     WindowStateStore m_stateStore;
     WindowRect m_placement;
     bool m_placementFitted = false;
-    std::map<CommandId, QAction*> m_actions;
+    CommandRegistry* m_commands = nullptr;
+    Shell* m_shell = nullptr;
     std::map<Pane, QDockWidget*> m_docks;
+    std::map<LowerPane, QWidget*> m_lowerViews;
     QComboBox* m_classFilter = nullptr;
     QComboBox* m_portFilter = nullptr;
     ViewSwitcher* m_switcher = nullptr;
     QStackedWidget* m_lowerPane = nullptr;
-    CFVConfiguration* m_configurationView = nullptr;
-    CFVMonitor* m_monitorPane = nullptr;
     QToolBar* m_toolbar = nullptr;
     LockKeyIndicators* m_lockIndicators = nullptr;
-    ManagementSession* m_session = nullptr;
 };
 
 }  // namespace quenda

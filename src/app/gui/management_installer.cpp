@@ -4,7 +4,8 @@
 
 #include "app/console.h"
 #include "app/gui/failure_notice.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
 #include "management/management_session.h"
 #include "config/gui/configuration_file_chooser.h"
 #include "config/gui/configuration_view_installer.h"
@@ -13,7 +14,7 @@ namespace quenda {
 
 namespace {
 
-void installFailureNotice(CMainFrame& frame, ManagementSession& session)
+void installFailureNotice(QWidget& frame, ManagementSession& session)
 {
     auto notice = std::make_shared<QPointer<FailureNotice>>();
     QObject::connect(&session, &ManagementSession::failureNoticeRequested, &frame,
@@ -34,7 +35,7 @@ void installFailureNotice(CMainFrame& frame, ManagementSession& session)
     });
 }
 
-void installWaitCursor(CMainFrame& frame, Console& console)
+void installWaitCursor(QWidget& frame, Console& console)
 {
     QObject::connect(&console, &Console::stateChanged, &frame, [&frame, &console] {
         if (console.isBusy())
@@ -46,22 +47,24 @@ void installWaitCursor(CMainFrame& frame, Console& console)
 
 }  // namespace
 
-void installManagement(CMainFrame& frame, Console& console, ManagementSession& session,
+void installManagement(Shell& shell, ConfigurationView* view, Console& console, ManagementSession& session,
                        std::shared_ptr<ConfigurationFileChooser> fileChooser)
 {
+    QWidget& frame = *shell.window();
     ConfigurationRequests requests;
     requests.requestGet = [&session](int argument) { session.requestOperation(Operation::Get, argument); };
     requests.setPortMode = [&session](bool on) { session.setPortMode(on); };
-    installConfigurationView(frame, console, session.configurationList(), std::move(requests), std::move(fileChooser));
+    installConfigurationView(shell, view,
+                             ConfigurationParts{console.deviceList(), console.prompter(), console.workingDirectory()},
+                             session.configurationList(), std::move(requests), std::move(fileChooser));
 
-    QObject::connect(&frame, &CMainFrame::commandTriggered, &session, [&session](CommandId id) {
-        if (id == CommandId::Set)
-            session.requestOperation(Operation::Set);
-        else if (id == CommandId::Reboot)
-            session.requestOperation(Operation::Reboot);
-    });
-    QObject::connect(&session, &ManagementSession::configurationViewRequested, &frame,
-                     [&frame] { frame.showConfigurationView(); });
+    CommandRegistry& commands = shell.commands();
+    commands.registerCommand(CommandId::Set, [&session] { session.requestOperation(Operation::Set); },
+                             commands.tableRule(CommandId::Set));
+    commands.registerCommand(CommandId::Reboot, [&session] { session.requestOperation(Operation::Reboot); },
+                             commands.tableRule(CommandId::Reboot));
+    QObject::connect(&session, &ManagementSession::configurationViewRequested, &shell,
+                     [&shell] { shell.showConfigurationView(); });
     QObject::connect(&console.deviceList(), &DeviceList::monitoringStopRequested, &session,
                      [&session] { session.stopMonitoring(); });
     installFailureNotice(frame, session);

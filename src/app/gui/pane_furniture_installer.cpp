@@ -34,7 +34,7 @@ BarSizes widenedToFit(BarSizes sizes, const QDockWidget& dock)
 
 }  // namespace
 
-void installPaneFurniture(CMainFrame& frame)
+void installPaneFurniture(MainWindow& frame)
 {
     const WindowStateStore store;
     std::vector<PaneSizer*> sizers;
@@ -53,7 +53,7 @@ void installPaneFurniture(CMainFrame& frame)
         (*sizer)->applyCurrentState();
 }
 
-QMenu* createViewCommandsMenu(CMainFrame& frame)
+QMenu* createViewCommandsMenu(MainWindow& frame)
 {
     auto* menu = new QMenu(&frame);
     for (CommandId id : {CommandId::ViewToolbar, CommandId::ViewStatusBar, CommandId::ViewDeviceList,

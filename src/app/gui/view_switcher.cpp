@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/console.h"
+#include "common/console_state.h"
 
 namespace quenda {
 
@@ -18,8 +18,8 @@ const QColor kLineColour(66, 66, 66);
 
 }  // namespace
 
-ViewSwitcher::ViewSwitcher(Console& console, QWidget* parent, std::chrono::milliseconds hoverReset)
-    : QWidget(parent), m_console(console)
+ViewSwitcher::ViewSwitcher(const StateFlag& busy, QWidget* parent, std::chrono::milliseconds hoverReset)
+    : QWidget(parent), m_busy(busy)
 {
     setFixedHeight(kStripHeight);
     setMinimumHeight(kStripHeight);
@@ -127,7 +127,7 @@ void ViewSwitcher::leaveEvent(QEvent*)
 
 void ViewSwitcher::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_console.isBusy())
+    if (event->button() != Qt::LeftButton || m_busy.value())
         return;
     const QPoint pos = event->position().toPoint();
     if (buttonRect(Button::Configuration).contains(pos)) {

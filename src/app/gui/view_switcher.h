@@ -8,7 +8,7 @@
 
 namespace quenda {
 
-class Console;
+class StateFlag;
 
 // The strip above the lower pane with the configuration and monitor picture buttons.
 class ViewSwitcher final : public QWidget {
@@ -22,7 +22,8 @@ public:
     // How often the hover look is cleared, whether or not the pointer is still over the button.
     static constexpr std::chrono::milliseconds kDefaultHoverReset{1000};
 
-    explicit ViewSwitcher(Console& console, QWidget* parent = nullptr,
+    // The buttons do nothing while busy.
+    explicit ViewSwitcher(const StateFlag& busy, QWidget* parent = nullptr,
                           std::chrono::milliseconds hoverReset = kDefaultHoverReset);
 
     Look look(Button button) const;
@@ -53,7 +54,7 @@ private:
     void setHover(std::optional<Button> button);
     void paintButton(QPainter& painter, Button button, const QString& text) const;
 
-    Console& m_console;
+    const StateFlag& m_busy;
     Button m_pressed = Button::Configuration;
     std::optional<Button> m_hover;
     QTimer m_hoverReset;

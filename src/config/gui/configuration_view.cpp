@@ -21,7 +21,7 @@ constexpr int kEmptyTextMargin = 10;
 constexpr int kRowPadding = 4;
 }  // namespace
 
-CFVConfiguration::CFVConfiguration(QWidget* parent)
+ConfigurationView::ConfigurationView(QWidget* parent)
     : QTableView(parent), m_emptyModel(new QStandardItemModel(0, 3, this))
 {
     m_emptyModel->setHorizontalHeaderLabels({"class", "parameter", " Value"});
@@ -41,14 +41,14 @@ CFVConfiguration::CFVConfiguration(QWidget* parent)
     applyColumnWidths();
 }
 
-void CFVConfiguration::applyColumnWidths()
+void ConfigurationView::applyColumnWidths()
 {
     setColumnWidth(ConfigurationListModel::ColClass, kClassWidth);
     setColumnWidth(ConfigurationListModel::ColParameter, kParameterWidth);
     setColumnWidth(ConfigurationListModel::ColValue, kValueWidth);
 }
 
-void CFVConfiguration::setListModel(ConfigurationListModel* list)
+void ConfigurationView::setListModel(ConfigurationListModel* list)
 {
     if (list == m_list)
         return;
@@ -62,25 +62,25 @@ void CFVConfiguration::setListModel(ConfigurationListModel* list)
         connect(list, &QAbstractItemModel::modelReset, this, [this] { endEdit(-1, QString(), false); });
 }
 
-const DeviceRow* CFVConfiguration::selectedDevice() const
+const DeviceRow* ConfigurationView::selectedDevice() const
 {
     return m_selectedDevice ? m_selectedDevice() : nullptr;
 }
 
-bool CFVConfiguration::isEditingAllowed() const
+bool ConfigurationView::isEditingAllowed() const
 {
     const DeviceRow* device = selectedDevice();
     return m_list && !m_list->isStale() && device && device->field(ColStatus) == kStatusGetSuccess;
 }
 
-bool CFVConfiguration::isDetailConfigurationRow(int row) const
+bool ConfigurationView::isDetailConfigurationRow(int row) const
 {
     const DeviceRow* device = selectedDevice();
     return m_list && m_list->isDetailRow(row) && row == m_list->rowCount() - 1 && device &&
            RequestBuilder::hasDetailConfiguration(device->field(ColProductId));
 }
 
-void CFVConfiguration::mousePressEvent(QMouseEvent* event)
+void ConfigurationView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_list) {
         QTableView::mousePressEvent(event);
@@ -107,21 +107,21 @@ void CFVConfiguration::mousePressEvent(QMouseEvent* event)
 }
 
 // Rows are selected by the click rules above only; dragging selects nothing.
-void CFVConfiguration::mouseMoveEvent(QMouseEvent* event)
+void ConfigurationView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
         return;
     QTableView::mouseMoveEvent(event);
 }
 
-void CFVConfiguration::focusRow(int row)
+void ConfigurationView::focusRow(int row)
 {
     selectionModel()->setCurrentIndex(m_list->index(row, ConfigurationListModel::ColClass),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     setFocus(Qt::MouseFocusReason);
 }
 
-void CFVConfiguration::editValue(int row)
+void ConfigurationView::editValue(int row)
 {
     if (!m_list->valueNames(row).enumeration.empty())
         chooseValue(row);
@@ -129,7 +129,7 @@ void CFVConfiguration::editValue(int row)
         openEditor(row);
 }
 
-void CFVConfiguration::chooseValue(int row)
+void ConfigurationView::chooseValue(int row)
 {
     // The names are copied and the row is found again afterwards: responses and timers keep
     // running while the menu is open and may refill the list.
@@ -149,7 +149,7 @@ void CFVConfiguration::chooseValue(int row)
         m_list->setValueByDisplayRow(shownRow, names[chosen - 1]);
 }
 
-void CFVConfiguration::openEditor(int row)
+void ConfigurationView::openEditor(int row)
 {
     if (m_editor)
         m_editor->clearFocus();  // ends the edit in progress
@@ -168,7 +168,7 @@ void CFVConfiguration::openEditor(int row)
     editor->setFocus(Qt::MouseFocusReason);
 }
 
-void CFVConfiguration::endEdit(int modelRow, const QString& text, bool commit)
+void ConfigurationView::endEdit(int modelRow, const QString& text, bool commit)
 {
     ConfigurationValueEditor* editor = m_editor;
     m_editor = nullptr;
@@ -193,7 +193,7 @@ void CFVConfiguration::endEdit(int modelRow, const QString& text, bool commit)
         m_prompter->showMessage("Error", *problem, MessageIcon::Warning);
 }
 
-int CFVConfiguration::displayRowOf(int modelRow) const
+int ConfigurationView::displayRowOf(int modelRow) const
 {
     if (!m_list || modelRow < 0)
         return -1;
@@ -201,14 +201,14 @@ int CFVConfiguration::displayRowOf(int modelRow) const
     return m_list->modelRowForDisplayRow(row) == modelRow ? row : -1;
 }
 
-void CFVConfiguration::focusInEvent(QFocusEvent* event)
+void ConfigurationView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     if (m_list)
         m_list->showDefinedValueNames();
 }
 
-void CFVConfiguration::paintEvent(QPaintEvent* event)
+void ConfigurationView::paintEvent(QPaintEvent* event)
 {
     if (model() && model()->rowCount() > 0) {
         QTableView::paintEvent(event);

@@ -20,9 +20,9 @@ class Prompter;
 // rows, drawn red while stale or modified, edited in place. A first click on a row focuses
 // it; a click in the "Value" cell of the focused row opens the row's list of names or an
 // edit box over the cell, and marks the row as modified.
-class CFVConfiguration final : public QTableView {
+class ConfigurationView final : public QTableView {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CFVConfiguration)
+    Q_DISABLE_COPY_MOVE(ConfigurationView)
 
 public:
     static constexpr auto kEmptyText = "No Device is selected. Select a device.";
@@ -33,7 +33,7 @@ public:
 
     using SelectedDevice = std::function<const DeviceRow*()>;
 
-    explicit CFVConfiguration(QWidget* parent = nullptr);
+    explicit ConfigurationView(QWidget* parent = nullptr);
 
     void setListModel(ConfigurationListModel* list);
     ConfigurationListModel* listModel() const { return m_list; }

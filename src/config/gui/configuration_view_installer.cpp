@@ -4,23 +4,26 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
 #include "config/configuration_file_operations.h"
 #include "config/configuration_list_model.h"
 #include "config/gui/configuration_file_commands.h"
 #include "config/gui/configuration_file_dialog_chooser.h"
 #include "config/gui/configuration_view.h"
+#include "config/port_rows.h"
+#include "inventory/device_list.h"
 
 namespace quenda {
 
 namespace {
 
-// The file operations and the commands over them, kept alive by the connection that runs them.
+// The file operations and the commands over them, kept alive by the handlers that run them.
 struct FileCommandSet {
-    FileCommandSet(ConfigurationListModel& list, Console& console, std::shared_ptr<ConfigurationFileChooser> chooser)
-        : chooser(std::move(chooser)), operations(list, console.prompter()),
-          commands(operations, *this->chooser, console.devices(), console.prompter(), console.workingDirectory())
+    FileCommandSet(ConfigurationListModel& list, const ConfigurationParts& parts,
+                   std::shared_ptr<ConfigurationFileChooser> chooser)
+        : chooser(std::move(chooser)), operations(list, parts.prompter),
+          commands(operations, *this->chooser, parts.devices.table(), parts.prompter, parts.directory)
     {
     }
 
@@ -29,60 +32,57 @@ struct FileCommandSet {
     ConfigurationFileCommands commands;
 };
 
-QMenu* buildConfigureMenu(CMainFrame& frame, QWidget* parent)
+QMenu* buildConfigureMenu(CommandRegistry& commands, QWidget* parent)
 {
     auto* menu = new QMenu("Configure", parent);
     for (CommandId id : {CommandId::ConfigureWeb, CommandId::ConfigureTelnet, CommandId::ConfigureSsh})
-        menu->addAction(frame.action(id));
-    QObject::connect(menu, &QMenu::aboutToShow, &frame, &CMainFrame::refreshCommandStates);
+        menu->addAction(commands.action(id));
+    commands.refreshBeforeShowing(menu);
     return menu;
 }
 
-// "Compare with saved configuration...": in the menu of Save and Load, right after Save, and
-// in the view's context menu with Load and Save. It is offered while a device's rows are shown.
-void installCompareCommand(CMainFrame& frame, Console& console, ConfigurationListModel& list,
-                               CFVConfiguration* view, std::shared_ptr<FileCommandSet> files)
+// Save, Load and "Compare with saved configuration...". Compare follows Save in every menu
+// of Save and Load and is offered while a device's rows are shown.
+void registerFileCommands(CommandRegistry& commands, ConfigurationListModel& list,
+                          std::shared_ptr<FileCommandSet> files)
 {
-    auto* compare = new QAction(kCompareCommand, view);
-    compare->setStatusTip("Mark the rows whose value differs from a saved configuration");
-    const auto refreshState = [compare, &console, &list] {
-        compare->setEnabled(console.selectedDevice() && list.displayRowCount() > 0);
-    };
-    QObject::connect(compare, &QAction::triggered, view, [files] { files->commands.compare(); });
-    QObject::connect(&list, &QAbstractItemModel::modelReset, compare, refreshState);
-    QObject::connect(&list, &QAbstractItemModel::rowsInserted, compare, refreshState);
+    commands.registerCommand(CommandId::Save, [files] { files->commands.save(); }, commands.tableRule(CommandId::Save));
+    commands.registerCommand(CommandId::Load, [files] { files->commands.load(); }, commands.tableRule(CommandId::Load));
 
-    QAction* save = frame.action(CommandId::Save);
-    for (QObject* holder : save->associatedObjects())
-        if (auto* menu = qobject_cast<QMenu*>(holder)) {
-            const QList<QAction*> actions = menu->actions();
-            const qsizetype next = actions.indexOf(save) + 1;
-            menu->insertAction(next < actions.size() ? actions[next] : nullptr, compare);
-            QObject::connect(menu, &QMenu::aboutToShow, compare, refreshState);
-        }
+    const CommandInfo compare{CommandId::Compare, "&Device", "", kCompareCommand, "", "",
+                              "Mark the rows whose value differs from a saved configuration", ""};
+    if (!commands.addCommand(compare, CommandId::Save))
+        return;
+    const EnableRule deviceRule = commands.tableRule(CommandId::Compare);
+    commands.registerCommand(
+        CommandId::Compare, [files] { files->commands.compare(); },
+        [deviceRule, &list] { return deviceRule() && list.displayRowCount() > 0; });
+    commands.refreshOn(&list, &QAbstractItemModel::modelReset);
+    commands.refreshOn(&list, &QAbstractItemModel::rowsInserted);
+}
 
+void installContextMenu(CommandRegistry& commands, ConfigurationView* view)
+{
     auto* contextMenu = new QMenu(view);
-    contextMenu->addAction(frame.action(CommandId::Load));
-    contextMenu->addAction(save);
-    contextMenu->addAction(compare);
-    QObject::connect(contextMenu, &QMenu::aboutToShow, &frame, &CMainFrame::refreshCommandStates);
-    QObject::connect(contextMenu, &QMenu::aboutToShow, compare, refreshState);
+    for (CommandId id : {CommandId::Load, CommandId::Save, CommandId::Compare})
+        if (QAction* action = commands.action(id))
+            contextMenu->addAction(action);
+    commands.refreshBeforeShowing(contextMenu);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, contextMenu,
                      [view, contextMenu](const QPoint& position) {
                          contextMenu->popup(view->viewport()->mapToGlobal(position));
                      });
-    refreshState();
 }
 
-void refillClassFilter(CMainFrame& frame, const QStringList& entries)
+void refillClassFilter(Shell& shell, const QStringList& entries)
 {
-    QComboBox* classes = frame.classFilter();
+    QComboBox* classes = shell.classFilter();
     classes->clear();
     classes->addItems(entries);
     classes->setCurrentIndex(0);
-    frame.portFilter()->setCurrentIndex(0);
-    frame.portFilter()->setEnabled(false);
+    shell.portFilter()->setCurrentIndex(0);
+    shell.portFilter()->setEnabled(false);
 }
 
 void clearValues(ConfigurationListModel& list)
@@ -100,55 +100,54 @@ void requestGet(const ConfigurationRequests& requests, bool portMode, int argume
         requests.requestGet(argument);
 }
 
-void connectFilters(CMainFrame& frame, ConfigurationListModel& list, const ConfigurationRequests& requests)
+void connectFilters(Shell& shell, ConfigurationListModel& list, const ConfigurationRequests& requests)
 {
-    QObject::connect(&frame, &CMainFrame::classChosen, &list, [&list, requests](int entry) {
+    QObject::connect(&shell, &Shell::classChosen, &list, [&shell, &list, requests](int entry) {
+        // Only a class with ports offers the port filter; it starts again at "All ports".
+        QComboBox* ports = shell.portFilter();
+        ports->setEnabled(classHasPorts(shell.classFilter()->itemText(entry).toStdString()));
+        ports->setCurrentIndex(0);
         list.showClassEntry(entry);
         requestGet(requests, false, entry);
     });
-    QObject::connect(&frame, &CMainFrame::portChosen, &list, [&frame, &list, requests](int port) {
-        list.showPort(frame.classFilter()->currentIndex(), port);
+    QObject::connect(&shell, &Shell::portChosen, &list, [&shell, &list, requests](int port) {
+        list.showPort(shell.classFilter()->currentIndex(), port);
         if (port <= 0)
             requestGet(requests, false, ConfigurationListModel::kPortClassEntry);
         else
             requestGet(requests, true, port);
     });
-    QObject::connect(&list, &ConfigurationListModel::classFilterReloaded, &frame,
-                     [&frame, &list] { refillClassFilter(frame, list.classFilterEntries()); });
+    QObject::connect(&list, &ConfigurationListModel::classFilterReloaded, &shell,
+                     [&shell, &list] { refillClassFilter(shell, list.classFilterEntries()); });
 }
 
 }  // namespace
 
-CFVConfiguration* installConfigurationView(CMainFrame& frame, Console& console, ConfigurationListModel& list,
-                                           ConfigurationRequests requests,
-                                           std::shared_ptr<ConfigurationFileChooser> chooser)
+ConfigurationView* installConfigurationView(Shell& shell, ConfigurationView* view, ConfigurationParts parts,
+                                            ConfigurationListModel& list, ConfigurationRequests requests,
+                                            std::shared_ptr<ConfigurationFileChooser> chooser)
 {
-    CFVConfiguration* view = frame.configurationView();
+    CommandRegistry& commands = shell.commands();
+    DeviceTable& devices = parts.devices.table();
     view->setListModel(&list);
-    view->setSelectedDeviceSource([&console] { return console.selectedDevice(); });
-    view->setPrompter(&console.prompter());
-    view->setConfigureMenu(buildConfigureMenu(frame, view));
-    connectFilters(frame, list, requests);
+    view->setSelectedDeviceSource([&devices] { return devices.selectedDevice(); });
+    view->setPrompter(&parts.prompter);
+    view->setConfigureMenu(buildConfigureMenu(commands, view));
+    connectFilters(shell, list, requests);
 
-    QObject::connect(&frame, &CMainFrame::configurationRefreshRequested, view, [&console, requests] {
-        if (console.devices().count() > 0 && console.selectedDevice() && requests.requestGet)
+    QObject::connect(&shell, &Shell::configurationRefreshRequested, view, [&devices, requests] {
+        if (devices.count() > 0 && devices.selectedDevice() && requests.requestGet)
             requests.requestGet(0);
     });
 
     if (!chooser)
-        chooser = std::make_shared<ConfigurationFileDialogChooser>(&frame);
-    auto files = std::make_shared<FileCommandSet>(list, console, std::move(chooser));
-    installCompareCommand(frame, console, list, view, files);
-    QObject::connect(&frame, &CMainFrame::commandTriggered, view, [files, &list, &console](CommandId id) {
-        if (id == CommandId::Save)
-            files->commands.save();
-        else if (id == CommandId::Load)
-            files->commands.load();
-    });
+        chooser = std::make_shared<ConfigurationFileDialogChooser>(shell.window());
+    auto files = std::make_shared<FileCommandSet>(list, parts, std::move(chooser));
+    registerFileCommands(commands, list, files);
+    installContextMenu(commands, view);
     // Clear empties the values shown; Delete All empties the list.
-    QObject::connect(&console.deviceList(), &DeviceList::configurationValuesCleared, view,
-                     [&list] { clearValues(list); });
-    QObject::connect(&console.deviceList(), &DeviceList::configurationListCleared, view, [&list] { list.clearRows(); });
+    QObject::connect(&parts.devices, &DeviceList::configurationValuesCleared, view, [&list] { clearValues(list); });
+    QObject::connect(&parts.devices, &DeviceList::configurationListCleared, view, [&list] { list.clearRows(); });
     return view;
 }
 

@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QMenu>
 
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
+#include "common/console_state.h"
+#include "inventory/device_list.h"
 #include "inventory/gui/device_list_pane.h"
 
 namespace quenda {
@@ -14,23 +15,26 @@ namespace quenda {
 namespace {
 
 // The Device menu's commands from Set to Options, as the pane's popup menu.
-QMenu* buildDeviceMenu(CMainFrame& frame, QWidget* parent)
+QMenu* buildDeviceMenu(CommandRegistry& commands, QWidget* parent)
 {
     auto* menu = new QMenu("Device", parent);
     for (CommandId id : {CommandId::Set, CommandId::Reboot, CommandId::Diagnosis})
-        menu->addAction(frame.action(id));
+        menu->addAction(commands.action(id));
     QMenu* configure = menu->addMenu("Configure");
     for (CommandId id : {CommandId::ConfigureWeb, CommandId::ConfigureTelnet, CommandId::ConfigureSsh})
-        configure->addAction(frame.action(id));
+        configure->addAction(commands.action(id));
     menu->addSeparator();
     for (CommandId id : {CommandId::Memo, CommandId::Load, CommandId::Save})
-        menu->addAction(frame.action(id));
+        menu->addAction(commands.action(id));
+    if (QAction* compare = commands.action(CommandId::Compare))
+        menu->addAction(compare);
     menu->addSeparator();
     for (CommandId id : {CommandId::Delete, CommandId::DeleteAll})
-        menu->addAction(frame.action(id));
+        menu->addAction(commands.action(id));
     menu->addSeparator();
-    menu->addAction(frame.action(CommandId::Options));
-    QObject::connect(menu, &QMenu::aboutToShow, &frame, &CMainFrame::refreshCommandStates);
+    menu->addAction(commands.action(CommandId::Options));
+    commands.followAdditions(menu);
+    commands.refreshBeforeShowing(menu);
     return menu;
 }
 
@@ -44,29 +48,30 @@ void refillPortFilter(QComboBox* filter, const QStringList& entries)
 
 }  // namespace
 
-CFVDeviceList* installDeviceList(CMainFrame& frame, Console& console)
+DeviceListPane* installDeviceList(Shell& shell, DeviceListParts parts)
 {
-    auto* pane = new CFVDeviceList(console);
-    frame.setPaneWidget(Pane::DeviceList, pane);
-    pane->setContextMenu(buildDeviceMenu(frame, pane));
+    DeviceList& list = parts.list;
+    auto* pane = new DeviceListPane(list, parts.busy);
+    shell.panes().setPaneWidget(Pane::DeviceList, pane);
+    CommandRegistry& commands = shell.commands();
+    pane->setContextMenu(buildDeviceMenu(commands, pane));
 
-    DeviceList& list = console.deviceList();
-    QObject::connect(&frame, &CMainFrame::commandTriggered, pane, [&list](CommandId id) {
-        if (id == CommandId::Delete)
-            list.deleteSelected();
-        else if (id == CommandId::DeleteAll)
-            list.deleteAll();
-        else if (id == CommandId::Clear)
-            list.clearAllCredentials();
-    });
+    commands.registerCommand(CommandId::Delete, [&list] { list.deleteSelected(); },
+                             commands.tableRule(CommandId::Delete));
+    commands.registerCommand(CommandId::DeleteAll, [&list] { list.deleteAll(); },
+                             commands.tableRule(CommandId::DeleteAll));
+    commands.registerCommand(CommandId::Clear, [&list] { list.clearAllCredentials(); },
+                             commands.tableRule(CommandId::Clear));
+
     QObject::connect(&list, &DeviceList::portFilterRefilled, pane,
-                     [&frame](const QStringList& entries) { refillPortFilter(frame.portFilter(), entries); });
-    QObject::connect(&list, &DeviceList::configurationViewRequested, &frame, &CMainFrame::showConfigurationView);
-    QObject::connect(&list, &DeviceList::configurationRefreshRequested, &frame,
-                     &CMainFrame::configurationRefreshRequested);
-    QObject::connect(&list, &DeviceList::monitorPortSelectionReset, &console,
-                     [&console] { console.setMonitorPortSelected(false); });
-    console.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
+                     [&shell](const QStringList& entries) { refillPortFilter(shell.portFilter(), entries); });
+    QObject::connect(&list, &DeviceList::configurationViewRequested, &shell, &Shell::showConfigurationView);
+    QObject::connect(&list, &DeviceList::configurationRefreshRequested, &shell,
+                     &Shell::configurationRefreshRequested);
+    StateFlag& portSelected = parts.monitorPortSelected;
+    QObject::connect(&list, &DeviceList::monitorPortSelectionReset, pane,
+                     [&portSelected] { portSelected.set(false); });
+    parts.addShutdownStep([&list] { list.writeDeviceListIfChanged(); });
     return pane;
 }
 

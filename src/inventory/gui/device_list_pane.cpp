@@ -5,24 +5,26 @@
 #include <QMenu>
 #include <QResizeEvent>
 
-#include "app/console.h"
+#include "common/console_state.h"
+#include "inventory/device_list.h"
 #include "inventory/gui/device_list_view.h"
 
 namespace quenda {
 
-CFVDeviceList::CFVDeviceList(Console& console, QWidget* parent, std::chrono::milliseconds menuDelay)
+DeviceListPane::DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget* parent,
+                               std::chrono::milliseconds menuDelay)
     : QWidget(parent)
-    , m_console(console)
+    , m_list(list)
+    , m_busy(busy)
     , m_view(new DeviceListView(this))
-    , m_menuTimer([&console] { return console.isBusy(); }, menuDelay)
+    , m_menuTimer([&busy] { return busy.value(); }, menuDelay)
 {
     setObjectName("DeviceList");
-    DeviceList& list = console.deviceList();
     m_view->setModel(&list.table());
-    m_view->setBusyCheck([&console] { return console.isBusy(); });
+    m_view->setBusyCheck([&busy] { return busy.value(); });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CFVDeviceList::onViewSelectionChanged);
+            &DeviceListPane::onViewSelectionChanged);
     connect(m_view, &DeviceListView::rowClicked, this, [&list](int row) { list.click(row); });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [&list](int column) { list.sortByColumn(column); });
@@ -32,17 +34,17 @@ CFVDeviceList::CFVDeviceList(Console& console, QWidget* parent, std::chrono::mil
         if (m_menu)
             m_menu->popup(position);
     });
-    connect(&list.table(), &DeviceTable::selectedRowChanged, this, &CFVDeviceList::markSelectedRow);
-    connect(&list, &DeviceList::selectionRemarkRequested, this, &CFVDeviceList::markSelectedRow);
+    connect(&list.table(), &DeviceTable::selectedRowChanged, this, &DeviceListPane::markSelectedRow);
+    connect(&list, &DeviceList::selectionRemarkRequested, this, &DeviceListPane::markSelectedRow);
 
     list.readDeviceList();
 }
 
-void CFVDeviceList::onViewSelectionChanged()
+void DeviceListPane::onViewSelectionChanged()
 {
     if (m_markingSelection)
         return;
-    DeviceList& list = m_console.deviceList();
+    DeviceList& list = m_list;
     const QModelIndexList rows = m_view->selectionModel()->selectedRows();
     if (!rows.isEmpty()) {
         list.select(rows.first().row());
@@ -54,10 +56,10 @@ void CFVDeviceList::onViewSelectionChanged()
     markSelectedRow();
 }
 
-void CFVDeviceList::markSelectedRow()
+void DeviceListPane::markSelectedRow()
 {
     m_markingSelection = true;
-    const int row = m_console.devices().selectedRow();
+    const int row = m_list.table().selectedRow();
     QItemSelectionModel* selection = m_view->selectionModel();
     if (row < 0) {
         selection->clearSelection();
@@ -69,25 +71,25 @@ void CFVDeviceList::markSelectedRow()
     m_markingSelection = false;
 }
 
-int CFVDeviceList::fittingWidth() const
+int DeviceListPane::fittingWidth() const
 {
     return m_view->fittingWidth() + kListMargin;
 }
 
-QSize CFVDeviceList::sizeHint() const
+QSize DeviceListPane::sizeHint() const
 {
     return {fittingWidth(), m_view->sizeHint().height() + kListMargin};
 }
 
-void CFVDeviceList::resizeEvent(QResizeEvent* event)
+void DeviceListPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_view->setGeometry(0, 0, std::max(0, width() - kListMargin), std::max(0, height() - kListMargin));
 }
 
-void CFVDeviceList::keyPressEvent(QKeyEvent* event)
+void DeviceListPane::keyPressEvent(QKeyEvent* event)
 {
-    if (m_console.isBusy()) {
+    if (m_busy.value()) {
         event->accept();
         return;
     }

@@ -10,21 +10,23 @@ class QMenu;
 
 namespace quenda {
 
-class Console;
+class DeviceList;
+class StateFlag;
 class DeviceListView;
 
-// The docked device list pane (CFVDeviceList): shows the console's device table, reads
+// The docked device list pane: shows the console's device table, reads
 // "Registration.txt" when created, passes selections, clicks and header clicks to the device
 // list's flows, and opens the "Device" menu a moment after a right-click on a row.
-class CFVDeviceList final : public QWidget {
+class DeviceListPane final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CFVDeviceList)
+    Q_DISABLE_COPY_MOVE(DeviceListPane)
 
 public:
     // Space left free between the list and the pane's right and bottom edges.
     static constexpr int kListMargin = 20;
 
-    explicit CFVDeviceList(Console& console, QWidget* parent = nullptr,
+    // Right-clicks, key presses and clicks are ignored while busy.
+    DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget* parent = nullptr,
                            std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay);
 
     DeviceListView* view() const { return m_view; }
@@ -45,7 +47,8 @@ private:
     void onViewSelectionChanged();
     void markSelectedRow();
 
-    Console& m_console;
+    DeviceList& m_list;
+    const StateFlag& m_busy;
     DeviceListView* m_view;
     DelayedContextMenu m_menuTimer;
     QMenu* m_menu = nullptr;

@@ -1,34 +1,34 @@
 #include "inventory/gui/discovery_installer.h"
 
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
+#include "common/console_state.h"
 #include "inventory/device_table_sink.h"
 #include "inventory/gui/probe_dialog.h"
 #include "inventory/gui/quick_connect_dialog.h"
 
 namespace quenda {
 
-namespace {
-
-ProbeRunningHook probeRunningOf(Console& console)
+void installDiscovery(Shell& shell, DeviceTable& devices, Prompter& prompter, StateFlag& probeRunning)
 {
-    return [&console](bool running) { console.setProbeRunning(running); };
-}
-
-}  // namespace
-
-void installDiscovery(CMainFrame& frame, Console& console)
-{
-    QObject::connect(&frame, &CMainFrame::commandTriggered, &frame, [&frame, &console](CommandId id) {
-        DeviceTableSink table(console.devices());
-        if (id == CommandId::Probe) {
-            ProbeDialog dialog(console.prompter(), probeRunningOf(console), table, {}, &frame);
+    const ProbeRunningHook running = [&probeRunning](bool on) { probeRunning.set(on); };
+    CommandRegistry& commands = shell.commands();
+    commands.registerCommand(
+        CommandId::Probe,
+        [&shell, &devices, &prompter, running] {
+            DeviceTableSink table(devices);
+            ProbeDialog dialog(prompter, running, table, {}, shell.window());
             dialog.exec();
-        } else if (id == CommandId::QuickConnect) {
-            QuickConnectDialog dialog(console.prompter(), probeRunningOf(console), table, {}, &frame);
+        },
+        commands.tableRule(CommandId::Probe));
+    commands.registerCommand(
+        CommandId::QuickConnect,
+        [&shell, &devices, &prompter, running] {
+            DeviceTableSink table(devices);
+            QuickConnectDialog dialog(prompter, running, table, {}, shell.window());
             dialog.exec();
-        }
-    });
+        },
+        commands.tableRule(CommandId::QuickConnect));
 }
 
 }  // namespace quenda

@@ -2,12 +2,13 @@
 
 namespace quenda {
 
-class CMainFrame;
-class Console;
+class DeviceTable;
+class Prompter;
+class Shell;
+class StateFlag;
 
-// Opens the Probe dialog on the Probe command and the Quick Connect dialog on the Quick
-// Connect command; both add to the console's device table and set its probe-running state
-// while they probe.
-void installDiscovery(CMainFrame& frame, Console& console);
+// Registers Probe (opens the Probe dialog) and Quick Connect (opens the Quick Connect
+// dialog); both add to the device table and set probeRunning while they probe.
+void installDiscovery(Shell& shell, DeviceTable& devices, Prompter& prompter, StateFlag& probeRunning);
 
 }  // namespace quenda

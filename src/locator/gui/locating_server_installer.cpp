@@ -1,48 +1,49 @@
 #include "locator/gui/locating_server_installer.h"
 
-#include <QDockWidget>
-
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
 #include "locator/gui/locating_server_pane.h"
 #include "locator/locating_server.h"
 #include "locator/locating_settings.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 
-LocatingServerInstaller::LocatingServerInstaller(CMainFrame& frame, Console& console,
+LocatingServerInstaller::LocatingServerInstaller(Shell& shell, LocatingParts parts,
                                                  const LocatingServerOptions& options)
-    : QObject(&frame), m_frame(frame)
+    : QObject(shell.window()), m_shell(shell)
 {
-    m_server = new LocatingServer(console, nullptr, options);
-    m_pane = new CFVLocatingServer(*m_server);
+    m_server = new LocatingServer(parts.list, parts.lowerPane, parts.prompter, nullptr, options);
+    m_pane = new LocatingServerPane(*m_server);
     // The server lives as long as its pane: the socket closes when the pane goes.
     m_server->setParent(m_pane);
-    frame.setPaneWidget(Pane::LocatingServer, m_pane);
-    connect(m_server, &LocatingServer::configurationRefreshRequested, &frame,
-            &CMainFrame::configurationRefreshRequested);
-    const LocatingSettings settings = locatingSettings(console.settings());
+    shell.panes().setPaneWidget(Pane::LocatingServer, m_pane);
+    // The pane's check mark shows and hides it (see the main window).
+    CommandRegistry& commands = shell.commands();
+    commands.registerCommand(CommandId::ViewLocatingServer, {}, commands.tableRule(CommandId::ViewLocatingServer));
+    connect(m_server, &LocatingServer::configurationRefreshRequested, &shell, &Shell::configurationRefreshRequested);
+    const LocatingSettings settings = locatingSettings(parts.settings.lines());
     if (settings.enabled)
         m_server->start(settings.port.value_or(0));
+    connect(&parts.settings, &ConsoleSettings::locatingServerChanged, this,
+            &LocatingServerInstaller::applyLocatingSettings);
 }
 
 void LocatingServerInstaller::applyLocatingSettings(bool enabled, quint16 port)
 {
     if (!enabled) {
         m_server->stop();
-        m_frame.dock(Pane::LocatingServer)->hide();
-        m_frame.refreshCommandStates();
+        m_shell.panes().setPaneShown(Pane::LocatingServer, false);
         return;
     }
     if (!m_server->isListening() || m_server->port() != port)
         m_server->start(port);
-    m_frame.dock(Pane::LocatingServer)->show();
-    m_frame.refreshCommandStates();
+    m_shell.panes().setPaneShown(Pane::LocatingServer, true);
 }
 
-LocatingServerInstaller* installLocatingServer(CMainFrame& frame, Console& console)
+LocatingServerInstaller* installLocatingServer(Shell& shell, LocatingParts parts)
 {
-    return new LocatingServerInstaller(frame, console, LocatingServerOptions{});
+    return new LocatingServerInstaller(shell, parts, LocatingServerOptions{});
 }
 
 }  // namespace quenda

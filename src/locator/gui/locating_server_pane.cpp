@@ -20,7 +20,7 @@ constexpr auto kWidestTime = "Wed Dec 30 00:00:00 2026";
 
 // The widths of the table's columns, widened where an address or a time would not fit in the
 // pane's font: these columns are set once, so rows arriving never move the layout.
-int CFVLocatingServer::columnWidth(int column) const
+int LocatingServerPane::columnWidth(int column) const
 {
     const int width = LocatingTableModel::columnWidth(column);
     switch (column) {
@@ -35,10 +35,10 @@ int CFVLocatingServer::columnWidth(int column) const
     }
 }
 
-CFVLocatingServer::CFVLocatingServer(LocatingServer& server, QWidget* parent)
+LocatingServerPane::LocatingServerPane(LocatingServer& server, QWidget* parent)
     : QWidget(parent), m_view(new QTableView(this)), m_status(new QLabel(this))
 {
-    setObjectName("CFVLocatingServer");
+    setObjectName("LocatingServerPane");
     m_view->setModel(&server.table());
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,12 +55,12 @@ CFVLocatingServer::CFVLocatingServer(LocatingServer& server, QWidget* parent)
     connect(&server, &LocatingServer::statusChanged, m_status, &QLabel::setText);
 }
 
-QString CFVLocatingServer::statusText() const
+QString LocatingServerPane::statusText() const
 {
     return m_status->text();
 }
 
-void CFVLocatingServer::resizeEvent(QResizeEvent* event)
+void LocatingServerPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int listWidth = std::max(0, width() - kListMargin);

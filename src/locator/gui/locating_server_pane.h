@@ -9,18 +9,18 @@ namespace quenda {
 
 class LocatingServer;
 
-// The docked "Locating Server" pane (CFVLocatingServer): the table of reporting devices, one
+// The docked "Locating Server" pane: the table of reporting devices, one
 // whole row selected at a time, and under it a status line (listening, stopped, notices).
-class CFVLocatingServer final : public QWidget {
+class LocatingServerPane final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CFVLocatingServer)
+    Q_DISABLE_COPY_MOVE(LocatingServerPane)
 
 public:
     // Space left free between the list and the pane's right and bottom edges; the status
     // line sits in the space below the list.
     static constexpr int kListMargin = 20;
 
-    explicit CFVLocatingServer(LocatingServer& server, QWidget* parent = nullptr);
+    explicit LocatingServerPane(LocatingServer& server, QWidget* parent = nullptr);
 
     QTableView* view() const { return m_view; }
     QString statusText() const;

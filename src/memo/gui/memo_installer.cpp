@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
+#include "inventory/device_list.h"
 #include "memo/gui/memo_dialog.h"
 #include "memo/gui/memo_pane.h"
 #include "memo/memo_store.h"
@@ -11,28 +12,33 @@
 
 namespace quenda {
 
-CFVMemo* installMemo(CMainFrame& frame, Console& console)
+MemoPane* installMemo(Shell& shell, DeviceList& list, const WorkingDirectory& directory, Prompter& prompter)
 {
-    auto* pane = new CFVMemo;
-    frame.setPaneWidget(Pane::Memo, pane);
-    auto store = std::make_shared<MemoStore>(console.workingDirectory(), console.prompter());
-    auto* selected = new SelectedMemo(console.devices(), *store, pane);
-    QObject::connect(selected, &SelectedMemo::textChanged, pane, &CFVMemo::showNote);
+    auto* pane = new MemoPane;
+    shell.panes().setPaneWidget(Pane::Memo, pane);
+    auto store = std::make_shared<MemoStore>(directory, prompter);
+    DeviceTable& devices = list.table();
+    auto* selected = new SelectedMemo(devices, *store, pane);
+    QObject::connect(selected, &SelectedMemo::textChanged, pane, &MemoPane::showNote);
     pane->showNote(selected->text());
-    QObject::connect(&console.deviceList(), &DeviceList::memoCleared, selected, &SelectedMemo::reload);
+    QObject::connect(&list, &DeviceList::memoCleared, selected, &SelectedMemo::reload);
 
-    QObject::connect(&frame, &CMainFrame::commandTriggered, pane, [&frame, &console, store, selected](CommandId id) {
-        const DeviceRow* device = console.selectedDevice();
-        if (id != CommandId::Memo || !device)
-            return;
-        const std::string mac = device->field(ColMac);
-        const std::optional<std::string> note = store->openForEditing(mac);
-        if (!note)
-            return;
-        MemoDialog dialog(*store, mac, *note, &frame);
-        if (dialog.exec() == QDialog::Accepted)
-            selected->reload();
-    });
+    CommandRegistry& commands = shell.commands();
+    commands.registerCommand(
+        CommandId::Memo,
+        [&shell, &devices, store, selected] {
+            const DeviceRow* device = devices.selectedDevice();
+            if (!device)
+                return;
+            const std::string mac = device->field(ColMac);
+            const std::optional<std::string> note = store->openForEditing(mac);
+            if (!note)
+                return;
+            MemoDialog dialog(*store, mac, *note, shell.window());
+            if (dialog.exec() == QDialog::Accepted)
+                selected->reload();
+        },
+        commands.tableRule(CommandId::Memo));
     return pane;
 }
 

@@ -2,12 +2,14 @@
 
 namespace quenda {
 
-class CFVMemo;
-class CMainFrame;
-class Console;
+class DeviceList;
+class MemoPane;
+class Prompter;
+class Shell;
+class WorkingDirectory;
 
 // Puts the memo pane into the main window's "Memo" dock, makes it follow the selected
-// device, and opens the Memo dialog for the selected device on the Memo command.
-CFVMemo* installMemo(CMainFrame& frame, Console& console);
+// device, and registers Memo: the Memo dialog for the selected device.
+MemoPane* installMemo(Shell& shell, DeviceList& list, const WorkingDirectory& directory, Prompter& prompter);
 
 }  // namespace quenda

@@ -6,7 +6,7 @@
 
 namespace quenda {
 
-CFVMemo::CFVMemo(QWidget* parent) : QWidget(parent), m_edit(new QPlainTextEdit(this))
+MemoPane::MemoPane(QWidget* parent) : QWidget(parent), m_edit(new QPlainTextEdit(this))
 {
     setObjectName("MemoPane");
     m_edit->setObjectName("MemoText");
@@ -17,18 +17,18 @@ CFVMemo::CFVMemo(QWidget* parent) : QWidget(parent), m_edit(new QPlainTextEdit(t
     m_edit->viewport()->installEventFilter(this);
 }
 
-void CFVMemo::showNote(const QString& text)
+void MemoPane::showNote(const QString& text)
 {
     m_edit->setPlainText(text);
 }
 
-void CFVMemo::resizeEvent(QResizeEvent* event)
+void MemoPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_edit->setGeometry(0, 0, std::max(0, width() - kEditMargin), std::max(0, height() - kEditMargin));
 }
 
-bool CFVMemo::eventFilter(QObject* watched, QEvent* event)
+bool MemoPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         return true;

@@ -5,10 +5,12 @@
 
 #include <memory>
 
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
+#include "common/console_state.h"
 #include "management/management_session.h"
 #include "diagnosis/gui/diagnosis_window.h"
+#include "inventory/device_list.h"
 #include "monitor/gui/monitor_pane.h"
 #include "monitor/monitor_starter.h"
 
@@ -16,21 +18,22 @@ namespace quenda {
 
 namespace {
 
-QMenu* buildContextMenu(CMainFrame& frame, CFVMonitor* pane)
+QMenu* buildContextMenu(CommandRegistry& commands, MonitorPane* pane)
 {
     auto* menu = new QMenu("Monitor", pane);
-    menu->addAction(frame.action(CommandId::Diagnosis));
-    menu->addAction(frame.action(CommandId::Options));
-    QObject::connect(menu, &QMenu::aboutToShow, &frame, &CMainFrame::refreshCommandStates);
+    menu->addAction(commands.action(CommandId::Diagnosis));
+    menu->addAction(commands.action(CommandId::Options));
+    commands.refreshBeforeShowing(menu);
     return menu;
 }
 
 // The Diagnosis window for a row of the monitor table: the port is the row + 1, its host mode
 // and TCP port are the row's columns 2 and 3.
-CFVMonitor::DiagnosisOpener diagnosisOpener(CMainFrame& frame, Console& console, ManagementSession& session)
+MonitorPane::DiagnosisOpener diagnosisOpener(Shell& shell, const MonitorParts& parts)
 {
-    return [&frame, &console, &session](int row) -> QWidget* {
-        const DeviceRow* device = console.selectedDevice();
+    return [&shell, &devices = parts.devices.table(), &session = parts.session, &directory = parts.directory,
+            &prompter = parts.prompter](int row) -> QWidget* {
+        const DeviceRow* device = devices.selectedDevice();
         if (!device)
             return nullptr;
         const MonitorTableModel& table = session.monitorTable();
@@ -38,7 +41,7 @@ CFVMonitor::DiagnosisOpener diagnosisOpener(CMainFrame& frame, Console& console,
                                      QString::fromStdString(device->field(ColIp)),
                                      QString::fromStdString(device->field(ColMac))};
         auto* window = DiagnosisWindow::open(target, row + 1, table.text(row, 2), table.text(row, 3),
-                                             console.workingDirectory(), console.prompter(), &frame);
+                                             directory, prompter, shell.window());
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     };
@@ -46,51 +49,53 @@ CFVMonitor::DiagnosisOpener diagnosisOpener(CMainFrame& frame, Console& console,
 
 }  // namespace
 
-CFVMonitor* installMonitor(CMainFrame& frame, Console& console, ManagementSession& session)
+MonitorPane* installMonitor(Shell& shell, MonitorPane* pane, MonitorParts parts)
 {
-    CFVMonitor* pane = frame.monitorPane();
+    ManagementSession& session = parts.session;
+    CommandRegistry& commands = shell.commands();
     pane->setModel(&session.monitorTable());
-    pane->setContextMenu(buildContextMenu(frame, pane));
-    pane->setDiagnosisOpener(diagnosisOpener(frame, console, session));
+    pane->setContextMenu(buildContextMenu(commands, pane));
+    pane->setDiagnosisOpener(diagnosisOpener(shell, parts));
 
-    auto starter = std::make_shared<MonitorStarter>(console, session);
+    const std::shared_ptr<MonitorStarter> starter = parts.starter;
     pane->setStopHook([starter] { starter->stop(); });
     // The session goes before the pane when the window is destroyed.
     QObject::connect(&session, &QObject::destroyed, pane, [pane] { pane->setStopHook({}); });
 
-    const auto activate = [&frame, starter] {
+    const auto activate = [&shell, starter] {
         if (starter->activate() == MonitorStarter::Activation::Refused)
-            frame.showConfigurationView();
+            shell.showConfigurationView();
     };
-    QObject::connect(&frame, &CMainFrame::monitorRequested, &session, [&frame, starter, activate] {
+    QObject::connect(&shell, &Shell::monitorRequested, &session, [&shell, starter, activate] {
         if (starter->requestStart() != MonitorStartVerdict::Allowed)
             return;
-        frame.showMonitorPane();
+        shell.showMonitorPane();
         activate();
     });
-    QObject::connect(&console.deviceList(), &DeviceList::monitorRefreshRequested, &session, [&console, activate] {
-        if (console.isMonitorShown())
+    const LowerPaneState& lowerPane = parts.lowerPane;
+    QObject::connect(&parts.devices, &DeviceList::monitorRefreshRequested, &session, [&lowerPane, activate] {
+        if (lowerPane.isMonitorShown())
             activate();
     });
-    QObject::connect(&console, &Console::lowerPaneChanged, &session, [starter](LowerPane shown) {
+    QObject::connect(&lowerPane, &LowerPaneState::changed, &session, [starter](LowerPane shown) {
         if (shown != LowerPane::Monitor)
             starter->stop();
     });
 
-    QObject::connect(&session, &ManagementSession::diagnosisCloseRequested, pane, &CFVMonitor::closeDiagnosis);
-    QObject::connect(&session, &ManagementSession::monitorSelectionRestored, pane, &CFVMonitor::setSelectedPortRow);
-    QObject::connect(&console.deviceList(), &DeviceList::monitorPortSelectionReset, pane,
+    QObject::connect(&session, &ManagementSession::diagnosisCloseRequested, pane, &MonitorPane::closeDiagnosis);
+    QObject::connect(&session, &ManagementSession::monitorSelectionRestored, pane, &MonitorPane::setSelectedPortRow);
+    QObject::connect(&parts.devices, &DeviceList::monitorPortSelectionReset, pane,
                      [pane] { pane->setSelectedPortRow(-1); });
-    QObject::connect(pane, &CFVMonitor::selectedPortRowChanged, &session, [&session, &console](int row) {
+    StateFlag& portSelected = parts.monitorPortSelected;
+    QObject::connect(pane, &MonitorPane::selectedPortRowChanged, &session, [&session, &portSelected](int row) {
         session.setMonitorSelectedRow(row);
-        console.setMonitorPortSelected(row >= 0);
+        portSelected.set(row >= 0);
     });
-    QObject::connect(pane, &CFVMonitor::diagnosisOpenChanged, &console,
-                     [&console](bool open) { console.setDiagnosisOpen(open); });
-    QObject::connect(&frame, &CMainFrame::commandTriggered, pane, [pane](CommandId id) {
-        if (id == CommandId::Diagnosis)
-            pane->openDiagnosis();
-    });
+    StateFlag& diagnosisOpen = parts.diagnosisOpen;
+    QObject::connect(pane, &MonitorPane::diagnosisOpenChanged, pane,
+                     [&diagnosisOpen](bool open) { diagnosisOpen.set(open); });
+    commands.registerCommand(CommandId::Diagnosis, [pane] { pane->openDiagnosis(); },
+                             commands.tableRule(CommandId::Diagnosis));
     return pane;
 }
 

@@ -7,7 +7,7 @@
 
 namespace quenda {
 
-CFVMonitor::CFVMonitor(QWidget* parent) : QTableView(parent)
+MonitorPane::MonitorPane(QWidget* parent) : QTableView(parent)
 {
     setObjectName("MonitorPane");
     setShowGrid(true);
@@ -22,7 +22,7 @@ CFVMonitor::CFVMonitor(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
-CFVMonitor::~CFVMonitor()
+MonitorPane::~MonitorPane()
 {
     if (m_stop)
         m_stop();
@@ -32,7 +32,7 @@ CFVMonitor::~CFVMonitor()
     }
 }
 
-void CFVMonitor::setModel(QAbstractItemModel* model)
+void MonitorPane::setModel(QAbstractItemModel* model)
 {
     if (QAbstractItemModel* old = this->model())
         old->disconnect(this);
@@ -41,7 +41,7 @@ void CFVMonitor::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::modelReset, this, [this] { setSelectedPortRow(-1); });
 }
 
-void CFVMonitor::setSelectedPortRow(int row)
+void MonitorPane::setSelectedPortRow(int row)
 {
     if (!model() || row >= model()->rowCount())
         row = -1;
@@ -55,7 +55,7 @@ void CFVMonitor::setSelectedPortRow(int row)
     emit selectedPortRowChanged(row);
 }
 
-void CFVMonitor::openDiagnosis()
+void MonitorPane::openDiagnosis()
 {
     if (m_diagnosis) {
         m_diagnosis->raise();
@@ -71,13 +71,13 @@ void CFVMonitor::openDiagnosis()
     emit diagnosisOpenChanged(true);
 }
 
-void CFVMonitor::closeDiagnosis()
+void MonitorPane::closeDiagnosis()
 {
     if (m_diagnosis)
         m_diagnosis->close();
 }
 
-void CFVMonitor::mousePressEvent(QMouseEvent* event)
+void MonitorPane::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
     const int row = indexAt(event->position().toPoint()).row();
@@ -87,14 +87,14 @@ void CFVMonitor::mousePressEvent(QMouseEvent* event)
         selectRow(m_selectedRow);
 }
 
-void CFVMonitor::mouseDoubleClickEvent(QMouseEvent* event)
+void MonitorPane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         openDiagnosis();
 }
 
-void CFVMonitor::contextMenuEvent(QContextMenuEvent* event)
+void MonitorPane::contextMenuEvent(QContextMenuEvent* event)
 {
     const int row = indexAt(event->pos()).row();
     if (row < 0)

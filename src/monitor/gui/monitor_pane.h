@@ -12,16 +12,16 @@ namespace quenda {
 // The monitor pane: one row per serial port of the monitored device, one column per status
 // item the device names. It keeps the selected row (-1 for none) and the one Diagnosis
 // window opened from it.
-class CFVMonitor final : public QTableView {
+class MonitorPane final : public QTableView {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CFVMonitor)
+    Q_DISABLE_COPY_MOVE(MonitorPane)
 
 public:
     // Opens the Diagnosis window for a row; nullptr when none could be opened.
     using DiagnosisOpener = std::function<QWidget*(int row)>;
 
-    explicit CFVMonitor(QWidget* parent = nullptr);
-    ~CFVMonitor() override;
+    explicit MonitorPane(QWidget* parent = nullptr);
+    ~MonitorPane() override;
 
     // A reset of the model (emptied, or a new port list) forgets the selected row.
     void setModel(QAbstractItemModel* model) override;

@@ -1,19 +1,21 @@
 #include "settings/gui/options_installer.h"
 
-#include "app/console.h"
-#include "app/gui/main_window.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/shell.h"
 #include "settings/gui/options_dialog.h"
 
 namespace quenda {
 
-void installOptions(CMainFrame& frame, Console& console)
+void installOptions(Shell& shell, ConsoleSettings& settings, const WorkingDirectory& directory)
 {
-    QObject::connect(&frame, &CMainFrame::commandTriggered, &frame, [&frame, &console](CommandId id) {
-        if (id != CommandId::Options)
-            return;
-        OptionsDialog dialog(console.consoleSettings(), console.workingDirectory(), {}, &frame);
-        dialog.exec();
-    });
+    CommandRegistry& commands = shell.commands();
+    commands.registerCommand(
+        CommandId::Options,
+        [&shell, &settings, &directory] {
+            OptionsDialog dialog(settings, directory, {}, shell.window());
+            dialog.exec();
+        },
+        commands.tableRule(CommandId::Options));
 }
 
 }  // namespace quenda

@@ -2,12 +2,13 @@
 
 namespace quenda {
 
-class CMainFrame;
-class Console;
+class ConsoleSettings;
+class Shell;
+class WorkingDirectory;
 
-// Opens the Options dialog on the Options command (Device menu, the panes' context menus and
-// the toolbar share the one action). What Set changes reaches the trap receiver, the locating
-// server and the monitor through the signals of ConsoleSettings.
-void installOptions(CMainFrame& frame, Console& console);
+// Registers Options: the Options dialog (Device menu, the panes' context menus and the toolbar
+// share the one action). What Set changes reaches the trap receiver, the locating server and
+// the monitor through the signals of ConsoleSettings.
+void installOptions(Shell& shell, ConsoleSettings& settings, const WorkingDirectory& directory);
 
 }  // namespace quenda

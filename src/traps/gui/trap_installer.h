@@ -2,20 +2,33 @@
 
 namespace quenda {
 
-class CFVTrap;
-class CMainFrame;
-class Console;
+class ConsoleSettings;
+class DeviceTable;
+class Prompter;
+class Shell;
+class TrapPane;
 class TrapService;
+class WorkingDirectory;
+
+// What the trap receiver works with.
+struct TrapParts {
+    DeviceTable& devices;
+    const WorkingDirectory& directory;
+    Prompter& prompter;
+    // Their trap receiver lines start it; the Options dialog's change restarts it.
+    ConsoleSettings& settings;
+    // The start-up check found the trap port free.
+    bool serviceStarted = false;
+};
 
 struct TrapInstallation {
-    CFVTrap* pane = nullptr;
-    // Its restartReceiver(bool enabled, QString community) slot takes the Options dialog's choice.
+    TrapPane* pane = nullptr;
     TrapService* service = nullptr;
 };
 
 // Puts the trap pane into the main window's "Trap" dock and starts the trap receiver as the
-// settings and the start-up check allow; received traps go to the pane. The Log menu's
-// "SNMP Trap" command opens the trap log dialog.
-TrapInstallation installTraps(CMainFrame& frame, Console& console);
+// settings and the start-up check allow; received traps go to the pane. Registers the Log
+// menu's "SNMP Trap" (the trap log dialog) and the rule of View > Trap Receiver.
+TrapInstallation installTraps(Shell& shell, TrapParts parts);
 
 }  // namespace quenda

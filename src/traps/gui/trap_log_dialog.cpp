@@ -9,14 +9,17 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "app/console.h"
+#include "common/prompter.h"
+#include "common/working_directory.h"
+#include "inventory/device_table.h"
 #include "traps/gui/trap_log_view.h"
 
 namespace quenda {
 
-TrapLogDialog::TrapLogDialog(Console& console, QWidget* parent)
+TrapLogDialog::TrapLogDialog(const WorkingDirectory& directory, Prompter& prompter, const DeviceTable& devices,
+                             QWidget* parent)
     : QDialog(parent)
-    , m_browser(console.workingDirectory().path(), console.prompter())
+    , m_browser(directory.path(), prompter)
     , m_device(new QComboBox(this))
     , m_date(new QDateEdit(QDate::currentDate(), this))
     , m_search(new QLineEdit(this))
@@ -26,7 +29,7 @@ TrapLogDialog::TrapLogDialog(Console& console, QWidget* parent)
     setObjectName("TrapLogDialog");
     m_device->addItem("All of the probed Device");
     m_device->addItem("Others");
-    for (const DeviceRow& row : console.devices().rows())
+    for (const DeviceRow& row : devices.rows())
         m_device->addItem(QString::fromStdString(row.field(ColMac)));
     m_device->setCurrentIndex(0);
     m_date->setCalendarPopup(true);

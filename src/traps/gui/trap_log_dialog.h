@@ -10,7 +10,9 @@ class QLineEdit;
 
 namespace quenda {
 
-class Console;
+class DeviceTable;
+class Prompter;
+class WorkingDirectory;
 class TrapLogView;
 
 // The "SNMP Trap" dialog: one daily trap log at a time, chosen by device and date, with a
@@ -20,7 +22,9 @@ class TrapLogDialog final : public QDialog {
     Q_DISABLE_COPY_MOVE(TrapLogDialog)
 
 public:
-    TrapLogDialog(Console& console, QWidget* parent = nullptr);
+    // The device choice lists the devices of the table.
+    TrapLogDialog(const WorkingDirectory& directory, Prompter& prompter, const DeviceTable& devices,
+                  QWidget* parent = nullptr);
 
     QComboBox* deviceChoice() const { return m_device; }
     QDateEdit* datePicker() const { return m_date; }

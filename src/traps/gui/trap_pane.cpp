@@ -55,7 +55,7 @@ QString entryLabel(int position, bool version2)
 
 }  // namespace
 
-CFVTrap::CFVTrap(QWidget* parent)
+TrapPane::TrapPane(QWidget* parent)
     : QWidget(parent), m_tree(new QTreeWidget(this)), m_trapIcon(trapIcon()), m_lineIcon(lineIcon())
 {
     setObjectName("TrapPane");
@@ -65,16 +65,16 @@ CFVTrap::CFVTrap(QWidget* parent)
     m_tree->setIconSize(QSize(kIconSize, kIconSize));
     m_tree->header()->setStretchLastSection(false);
     m_tree->viewport()->installEventFilter(this);
-    connect(m_tree, &QTreeWidget::expanded, this, &CFVTrap::fitColumn);
-    connect(m_tree, &QTreeWidget::collapsed, this, &CFVTrap::fitColumn);
+    connect(m_tree, &QTreeWidget::expanded, this, &TrapPane::fitColumn);
+    connect(m_tree, &QTreeWidget::collapsed, this, &TrapPane::fitColumn);
 }
 
-int CFVTrap::entryCount() const
+int TrapPane::entryCount() const
 {
     return m_tree->topLevelItemCount();
 }
 
-void CFVTrap::addTraps(const std::vector<TrapRecord>& records)
+void TrapPane::addTraps(const std::vector<TrapRecord>& records)
 {
     // Only the newest ten can stay; older ones of the batch would be dropped at once.
     const size_t first = records.size() > kMaxEntries ? records.size() - kMaxEntries : 0;
@@ -86,21 +86,21 @@ void CFVTrap::addTraps(const std::vector<TrapRecord>& records)
 
 // The column is as wide as the longest line in sight, so that a long line scrolls rather than
 // being cut, and at least as wide as the tree, so that a selected line is marked across it.
-void CFVTrap::fitColumn()
+void TrapPane::fitColumn()
 {
     m_tree->resizeColumnToContents(0);
     if (m_tree->columnWidth(0) < m_tree->viewport()->width())
         m_tree->setColumnWidth(0, m_tree->viewport()->width());
 }
 
-bool CFVTrap::eventFilter(QObject* watched, QEvent* event)
+bool TrapPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree->viewport() && event->type() == QEvent::Resize)
         fitColumn();
     return QWidget::eventFilter(watched, event);
 }
 
-void CFVTrap::addTrap(const TrapRecord& record)
+void TrapPane::addTrap(const TrapRecord& record)
 {
     while (m_tree->topLevelItemCount() >= kMaxEntries)
         delete m_tree->takeTopLevelItem(m_tree->topLevelItemCount() - 1);
@@ -113,7 +113,7 @@ void CFVTrap::addTrap(const TrapRecord& record)
     m_tree->insertTopLevelItem(0, entry);
 }
 
-void CFVTrap::renumber()
+void TrapPane::renumber()
 {
     for (int k = 1; k < m_tree->topLevelItemCount(); ++k) {
         QTreeWidgetItem* entry = m_tree->topLevelItem(k);
@@ -121,7 +121,7 @@ void CFVTrap::renumber()
     }
 }
 
-void CFVTrap::resizeEvent(QResizeEvent* event)
+void TrapPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_tree->setGeometry(0, 0, std::max(0, width() - kTreeMargin), std::max(0, height() - kTreeMargin));

@@ -13,14 +13,14 @@ namespace quenda {
 
 // The trap receiver pane: the newest traps (at most ten), newest first, each labelled
 // "Trap N - v1|v2" with the lines of its record as children.
-class CFVTrap final : public QWidget {
+class TrapPane final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CFVTrap)
+    Q_DISABLE_COPY_MOVE(TrapPane)
 
 public:
     static constexpr int kMaxEntries = 10;
 
-    explicit CFVTrap(QWidget* parent = nullptr);
+    explicit TrapPane(QWidget* parent = nullptr);
 
     QTreeWidget* tree() const { return m_tree; }
     int entryCount() const;

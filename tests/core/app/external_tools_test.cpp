@@ -38,7 +38,8 @@ protected:
         row.setField(ColProductId, productId);
         m_console->devices().appendRow(row);
         m_console->devices().setSelectedRow(0);
-        m_tools = std::make_unique<ExternalTools>(*m_console, m_launcher);
+        m_tools = std::make_unique<ExternalTools>(m_console->consoleSettings(), m_console->devices(),
+                                                  m_console->workingDirectory(), m_console->prompter(), m_launcher);
     }
 
     test::TempDir m_dir;

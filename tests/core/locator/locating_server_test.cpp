@@ -48,7 +48,7 @@ protected:
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
     std::time_t m_now = kThursday;
-    LocatingServer m_server{m_console, nullptr, options()};
+    LocatingServer m_server{m_console.deviceList(), m_console.state().lowerPane, m_console.prompter(), nullptr, options()};
 };
 
 TEST_F(LocatingServerTest, ANewMacAddsARowAndTheSameMacUpdatesItAndItsTime)
@@ -152,7 +152,8 @@ TEST(LocatingServerNotice, AfterTheQuietTimeANewNoticeOpens)
     test::TempDir dir;
     test::RecordingPrompter prompter;
     Console console{WorkingDirectory(dir.path()), prompter, [] { return false; }};
-    LocatingServer server(console, nullptr, {0, [] { return kThursday; }});
+    LocatingServer server(console.deviceList(), console.state().lowerPane, console.prompter(), nullptr,
+                          {0, [] { return kThursday; }});
     const auto strange = ReportBytes().raw({0x07, 0x00});
     server.handleDatagram(strange.span());
     server.handleDatagram(strange.span());

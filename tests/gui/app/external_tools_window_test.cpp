@@ -12,6 +12,7 @@
 #include "app/console.h"
 #include "app/external_tools.h"
 #include "app/gui/external_tool_commands.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "support/recording_launcher.h"
 #include "support/recording_prompter.h"
@@ -29,9 +30,9 @@ protected:
                     "Disable\r\ntavrin\r\n/opt/tools/telnet\r\n-x [IP] 23\r\n\r\n[IP]\r\nDisable\r\n4000\r\n30");
         m_dir.write("Registration.txt", "web 10.0.0.5 00:01:02:0a:0b:0c 51 1.2 2 probe STATUS_EMPTY_ID\n"
                                         "plain 10.0.0.6 00:01:02:0a:0b:0d 01 1.2 2 probe STATUS_EMPTY_ID\n");
-        FrameOptions options;
+        MainWindowOptions options;
         options.manageDevices = false;
-        m_window = std::make_unique<CMainFrame>(m_console, nullptr, options);
+        m_window = composeMainWindow(m_console, options);
         auto* commands = m_window->findChild<ExternalToolCommands*>();
         ASSERT_NE(commands, nullptr);
         commands->setLauncher(m_launcher);
@@ -41,7 +42,7 @@ protected:
     test::RecordingPrompter m_prompter;
     std::shared_ptr<test::RecordingLauncher> m_launcher = std::make_shared<test::RecordingLauncher>();
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return true; }};
-    std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(ExternalToolsWindowTest, HelpCommandAndF1OpenTheHelpDocument)

@@ -23,7 +23,9 @@
 
 #include "app/command_state.h"
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
+#include "app/gui/shell.h"
 #include "app/gui/view_switcher.h"
 #include "app/window_state.h"
 #include "config/gui/configuration_view.h"
@@ -52,11 +54,11 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { stateStore().clear(); }
 
-    std::unique_ptr<CMainFrame> open(const std::string& settings = "Disable\r\n\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n30")
+    std::unique_ptr<MainWindow> open(const std::string& settings = "Disable\r\n\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n30")
     {
         dir.write("settings.txt", settings);
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return true; });
-        return std::make_unique<CMainFrame>(*console);
+        return composeMainWindow(*console);
     }
 
     test::TempDir dir;
@@ -72,7 +74,7 @@ QStringList menuTexts(const QMenu* menu)
     return texts;
 }
 
-QMenu* topMenu(CMainFrame& window, const QString& title)
+QMenu* topMenu(MainWindow& window, const QString& title)
 {
     for (QAction* action : window.menuBar()->actions())
         if (action->text() == title)
@@ -142,7 +144,7 @@ TEST_F(MainWindowTest, ToolbarOrderAndFilters)
     classes->addItems({"Network", "Serial Port"});
     ports->addItems({"/Port/1", "/Port/2"});
     ports->setCurrentIndex(2);
-    QSignalSpy chosen(window.get(), &CMainFrame::classChosen);
+    QSignalSpy chosen(&window->shell(), &Shell::classChosen);
     emit classes->activated(2);
     EXPECT_TRUE(ports->isEnabled());
     EXPECT_EQ(ports->currentIndex(), 0);
@@ -306,10 +308,10 @@ TEST_F(MainWindowTest, ViewSwitcherSwitchesPanesAndIgnoresClicksWhileBusy)
     EXPECT_EQ(switcher->height(), 25);
     EXPECT_EQ(switcher->look(ViewSwitcher::Button::Configuration), ViewSwitcher::Look::Pressed);
     EXPECT_EQ(switcher->look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Normal);
-    EXPECT_EQ(window->currentLowerPane(), window->configurationView());
+    EXPECT_EQ(window->currentLowerPane(), configurationViewOf(*window));
 
-    QSignalSpy monitor(window.get(), &CMainFrame::monitorRequested);
-    QSignalSpy refresh(window.get(), &CMainFrame::configurationRefreshRequested);
+    QSignalSpy monitor(&window->shell(), &Shell::monitorRequested);
+    QSignalSpy refresh(&window->shell(), &Shell::configurationRefreshRequested);
     const QPoint monitorButton = switcher->buttonRect(ViewSwitcher::Button::Monitor).center();
     const QPoint configurationButton = switcher->buttonRect(ViewSwitcher::Button::Configuration).center();
 
@@ -321,16 +323,16 @@ TEST_F(MainWindowTest, ViewSwitcherSwitchesPanesAndIgnoresClicksWhileBusy)
     EXPECT_EQ(monitor.count(), 1);
 
     window->showMonitorPane();
-    EXPECT_EQ(window->currentLowerPane(), window->monitorPane());
+    EXPECT_EQ(window->currentLowerPane(), monitorPaneOf(*window));
     EXPECT_EQ(console->lowerPane(), LowerPane::Monitor);
     EXPECT_EQ(switcher->look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Pressed);
 
     console->setBusy(true);
     QTest::mouseClick(switcher, Qt::LeftButton, {}, configurationButton);
-    EXPECT_EQ(window->currentLowerPane(), window->monitorPane()) << "clicks are ignored while busy";
+    EXPECT_EQ(window->currentLowerPane(), monitorPaneOf(*window)) << "clicks are ignored while busy";
     console->setBusy(false);
     QTest::mouseClick(switcher, Qt::LeftButton, {}, configurationButton);
-    EXPECT_EQ(window->currentLowerPane(), window->configurationView());
+    EXPECT_EQ(window->currentLowerPane(), configurationViewOf(*window));
     EXPECT_EQ(console->lowerPane(), LowerPane::Configuration);
     EXPECT_EQ(refresh.count(), 1);
 }
@@ -382,7 +384,7 @@ TEST_F(MainWindowTest, RendersOffscreen)
     EXPECT_GT(inkIn(image, rectIn(window.get(), toolbar, toolbar->rect())), 50);
 
     // The device list shows its one device: text in the first row, nothing in the second.
-    auto* pane = qobject_cast<CFVDeviceList*>(window->dock(Pane::DeviceList)->widget());
+    auto* pane = qobject_cast<DeviceListPane*>(window->dock(Pane::DeviceList)->widget());
     ASSERT_NE(pane, nullptr);
     DeviceListView* view = pane->view();
     const QRect firstRow = view->visualRect(view->model()->index(0, 0));

@@ -23,6 +23,7 @@
 
 #include "app/console.h"
 #include "app/window_state.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "app/gui/pane_sizer.h"
 #include "app/gui/pane_title_bar.h"
@@ -76,7 +77,7 @@ protected:
         // Room for a 350-pixel pane on each side of the configuration view.
         const StateBytes placement = encodeWindowRect({0, 0, 1280, 900});
         stateStore().setValue("LastWindowPos", QByteArray(reinterpret_cast<const char*>(placement.data()), 16));
-        window = std::make_unique<CMainFrame>(*console);
+        window = composeMainWindow(*console);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -107,7 +108,7 @@ protected:
     test::TempDir dir;
     test::RecordingPrompter prompter;
     std::unique_ptr<Console> console;
-    std::unique_ptr<CMainFrame> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Saved as NAME.png in $QUENDA_SCREENSHOT_DIR when that is set.
@@ -120,7 +121,7 @@ void keep(const QImage& image, const QString& name)
 TEST_F(WindowFurnitureTest, DeviceListOpensWithItsWholeColumnsInSight)
 {
     open();
-    auto* devices = qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget());
+    auto* devices = qobject_cast<DeviceListPane*>(dock(Pane::DeviceList)->widget());
     ASSERT_NE(devices, nullptr);
     EXPECT_GE(dock(Pane::DeviceList)->width(), 350);
     EXPECT_EQ(devices->view()->horizontalScrollBar()->maximum(), 0) << "the MAC column is cut";
@@ -254,7 +255,7 @@ TEST_F(WindowFurnitureTest, RightClickOnACaptionOffersTheViewCommands)
 {
     dir.write("settings.txt", "Disable\r\npublic\r\n\r\n\r\n\r\n\r\nDisable\r\n40400\r\n30");
     console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return true; });
-    window = std::make_unique<CMainFrame>(*console);
+    window = composeMainWindow(*console);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     PaneTitleBar* caption = titleBar(dock(Pane::Memo));
@@ -280,7 +281,7 @@ TEST_F(WindowFurnitureTest, RightClickOnACaptionOffersTheViewCommands)
     EXPECT_FALSE(window->action(CommandId::ViewMemo)->isChecked());
 
     // Inside a pane's contents the panes have their own menus, or none.
-    auto* memo = qobject_cast<CFVMemo*>(dock(Pane::Memo)->widget());
+    auto* memo = qobject_cast<MemoPane*>(dock(Pane::Memo)->widget());
     dock(Pane::Memo)->show();
     QContextMenuEvent inside(QContextMenuEvent::Mouse, QPoint(20, 20), memo->edit()->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(memo->edit()->viewport(), &inside);
@@ -306,11 +307,11 @@ TEST_F(WindowFurnitureTest, CaptionColourFollowsTheKeyboardFocus)
     ASSERT_NE(active, inactive);
     EXPECT_EQ(active, palette.color(QPalette::Active, QPalette::Highlight).name());
 
-    qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget())->view()->setFocus();
+    qobject_cast<DeviceListPane*>(dock(Pane::DeviceList)->widget())->view()->setFocus();
     EXPECT_EQ(captionPixel(devices), active);
     EXPECT_EQ(captionPixel(memo), inactive);
 
-    qobject_cast<CFVMemo*>(dock(Pane::Memo)->widget())->edit()->setFocus();
+    qobject_cast<MemoPane*>(dock(Pane::Memo)->widget())->edit()->setFocus();
     EXPECT_EQ(captionPixel(devices), inactive);
     EXPECT_EQ(captionPixel(memo), active);
 
@@ -387,10 +388,10 @@ TEST_F(WindowFurnitureTest, MenusShowTheToolbarsImages)
     }
     EXPECT_EQ(buttons, 14);
 
-    auto* devices = qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget());
+    auto* devices = qobject_cast<DeviceListPane*>(dock(Pane::DeviceList)->widget());
     QMenu* deviceMenu = devices->contextMenu();
     QMenu* monitorMenu = nullptr;
-    for (QMenu* menu : window->monitorPane()->findChildren<QMenu*>())
+    for (QMenu* menu : monitorPaneOf(*window)->findChildren<QMenu*>())
         if (menu->title() == "Monitor")
             monitorMenu = menu;
     ASSERT_NE(deviceMenu, nullptr);
@@ -482,7 +483,7 @@ TEST_F(WindowFurnitureTest, RendersDockedAndFloatingPanesAndMenusInLightAndDarkT
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         dock(Pane::LocatingServer)->show();
-        qobject_cast<CFVMemo*>(dock(Pane::Memo)->widget())->edit()->setFocus();
+        qobject_cast<MemoPane*>(dock(Pane::Memo)->widget())->edit()->setFocus();
         settle();
         const QImage docked = window->grab().toImage();
         keep(docked, "panes_docked" + theme);
@@ -501,7 +502,7 @@ TEST_F(WindowFurnitureTest, RendersDockedAndFloatingPanesAndMenusInLightAndDarkT
         keep(floating, "pane_floating" + theme);
         EXPECT_GT(inkIn(floating, captionTextIn(floating, trap, titleBar(trap))), 15);
 
-        QMenu* menu = qobject_cast<CFVDeviceList*>(dock(Pane::DeviceList)->widget())->contextMenu();
+        QMenu* menu = qobject_cast<DeviceListPane*>(dock(Pane::DeviceList)->widget())->contextMenu();
         menu->popup(window->mapToGlobal(QPoint(100, 200)));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         const QImage popup = menu->grab().toImage();

@@ -9,7 +9,10 @@
 #include <QTest>
 
 #include "app/console.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
+#include "app/gui/shell.h"
 #include "config/configuration_list_model.h"
 #include "config/gui/configuration_file_chooser.h"
 #include "config/gui/configuration_cell_delegate.h"
@@ -46,10 +49,12 @@ class ConfigurationViewInstallerTest : public ::testing::Test {
 protected:
     ConfigurationViewInstallerTest()
     {
-        m_window = std::make_unique<CMainFrame>(m_console, nullptr, FrameOptions{{}, {}, false});
+        m_window = composeMainWindow(m_console, MainWindowOptions{{}, {}, false});
         ConfigurationRequests requests{[this](int argument) { m_log.push_back("get " + std::to_string(argument)); },
                                        [this](bool on) { m_log.push_back(on ? "port mode on" : "port mode off"); }};
-        m_view = installConfigurationView(*m_window, m_console, m_list, requests,
+        m_view = installConfigurationView(m_window->shell(), configurationViewOf(*m_window),
+                                          {m_console.deviceList(), m_console.prompter(), m_console.workingDirectory()},
+                                          m_list, requests,
                                           std::make_shared<FixedChooser>(m_dir.file("saved.CNF")));
         m_window->show();
     }
@@ -101,14 +106,14 @@ protected:
     ConfigurationListModel m_list{m_model};
     CredentialSlot m_slot;
     RequestBuilder m_builder{WorkingDirectory(test::dataDir()), m_model, m_list, m_prompter, [] { return 100; }};
-    std::unique_ptr<CMainFrame> m_window;
-    CFVConfiguration* m_view = nullptr;
+    std::unique_ptr<MainWindow> m_window;
+    ConfigurationView* m_view = nullptr;
     std::vector<std::string> m_log;
 };
 
 TEST_F(ConfigurationViewInstallerTest, TheWindowsViewShowsTheList)
 {
-    EXPECT_EQ(m_view, m_window->configurationView());
+    EXPECT_EQ(m_view, configurationViewOf(*m_window));
     EXPECT_EQ(m_view->model(), &m_list);
     EXPECT_EQ(m_view->columnWidth(1), 172);
     const QList<QAction*> configure = m_view->configureMenu()->actions();
@@ -154,13 +159,13 @@ TEST_F(ConfigurationViewInstallerTest, ClassAndPortChoicesRefillTheListAndReques
 
 TEST_F(ConfigurationViewInstallerTest, RefreshRequestsAFullGetOnlyForASelectedDevice)
 {
-    emit m_window->configurationRefreshRequested();
+    emit m_window->shell().configurationRefreshRequested();
     EXPECT_TRUE(takeLog().empty());
     m_console.devices().appendRow(qx400());
-    emit m_window->configurationRefreshRequested();
+    emit m_window->shell().configurationRefreshRequested();
     EXPECT_TRUE(takeLog().empty());
     m_console.devices().setSelectedRow(0);
-    emit m_window->configurationRefreshRequested();
+    emit m_window->shell().configurationRefreshRequested();
     EXPECT_EQ(takeLog(), std::vector<std::string>{"get 0"});
 }
 
@@ -170,14 +175,16 @@ TEST_F(ConfigurationViewInstallerTest, SaveLoadAndClearCommandsWorkOnTheList)
     loadQx400();
     constexpr int kDeviceName = 2;  // the first read-write row
     m_list.setValueByDisplayRow(kDeviceName, "my device");
-    emit m_window->commandTriggered(CommandId::Save);
+    m_window->commands().trigger(CommandId::Save);
     ASSERT_TRUE(m_dir.exists("saved.CNF"));
     const std::string start = "0 \t 01 \t 2.1 \n[0]\t <none>\n[1]\t <none>\n[2]\t my_device\n";
     EXPECT_EQ(m_dir.read("saved.CNF").substr(0, start.size()), start);
 
-    emit m_window->commandTriggered(CommandId::Clear);
+    m_window->commands().trigger(CommandId::Clear);
     EXPECT_EQ(m_list.value(kDeviceName), "");
-    emit m_window->commandTriggered(CommandId::Load);
+    // Clear forgets every device's credentials; Load is offered again once the device is read.
+    m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusGetSuccess));
+    m_window->commands().trigger(CommandId::Load);
     EXPECT_EQ(m_list.value(kDeviceName), "my device");
     EXPECT_TRUE(m_list.isModified(kDeviceName));
     EXPECT_TRUE(m_prompter.entries().empty());
@@ -209,7 +216,7 @@ TEST_F(ConfigurationViewInstallerTest, CompareMarksTheRowsWhoseValueDiffersFromT
     m_list.setValueByDisplayRow(name, "rack one");
     m_list.setValueByDisplayRow(baud, "9600  bps");
     m_list.setValueByDisplayRow(alias, "Port 2");
-    emit m_window->commandTriggered(CommandId::Save);
+    m_window->commands().trigger(CommandId::Save);
 
     compare->trigger();
     ASSERT_EQ(m_prompter.entries().size(), 1u);
@@ -247,7 +254,7 @@ TEST_F(ConfigurationViewInstallerTest, CompareMarksTheRowsWhoseValueDiffersFromT
     m_list.setValueByDisplayRow(baud, "38400  bps");
     EXPECT_FALSE(m_list.hasDifferenceMark(baud));
     EXPECT_TRUE(m_list.hasDifferenceMark(alias));
-    emit m_window->commandTriggered(CommandId::Clear);
+    m_window->commands().trigger(CommandId::Clear);
     EXPECT_FALSE(m_list.hasDifferenceMark(alias));
 }
 

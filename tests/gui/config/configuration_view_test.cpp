@@ -36,7 +36,7 @@ protected:
         m_device = device();
         auto* layout = new QVBoxLayout(&m_window);
         m_other = new QLineEdit(&m_window);
-        m_view = new CFVConfiguration(&m_window);
+        m_view = new ConfigurationView(&m_window);
         layout->addWidget(m_other);
         layout->addWidget(m_view);
         m_view->setListModel(&m_list);
@@ -100,7 +100,7 @@ protected:
 
     QWidget m_window;
     QLineEdit* m_other = nullptr;
-    CFVConfiguration* m_view = nullptr;
+    ConfigurationView* m_view = nullptr;
     DeviceRow m_device;
     bool m_hasDevice = true;
 };
@@ -129,8 +129,8 @@ TEST_F(ConfigurationViewTest, EmptyListShowsTheHintThirtyPixelsDown)
                 ink += image.pixelColor(x, y) != background;
         return ink;
     };
-    EXPECT_EQ(inkInRows(0, CFVConfiguration::kEmptyTextTop), 0);
-    EXPECT_GT(inkInRows(CFVConfiguration::kEmptyTextTop, CFVConfiguration::kEmptyTextTop + 20), 0);
+    EXPECT_EQ(inkInRows(0, ConfigurationView::kEmptyTextTop), 0);
+    EXPECT_GT(inkInRows(ConfigurationView::kEmptyTextTop, ConfigurationView::kEmptyTextTop + 20), 0);
 }
 
 TEST_F(ConfigurationViewTest, CellColoursFollowStaleModifiedAndDetailRow)

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "inventory/gui/probe_dialog.h"
 #include "inventory/gui/quick_connect_dialog.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_devsim.start(test::discoveryFleet()));
-        m_window = std::make_unique<CMainFrame>(m_console);
+        m_window = composeMainWindow(m_console);
         m_window->show();
     }
 
@@ -51,7 +52,7 @@ protected:
     test::VirtualFleet m_devsim;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
-    std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(MainWindowDiscovery, ProbeCommandAddsTheFleetAndShutdownWritesIt)

@@ -24,7 +24,7 @@ protected:
                                         "three 10.0.0.1 00:01:02:0a:0b:03 03 1.0 2 probe STATUS_EMPTY_ID\n");
         m_dir.write("pwd.ini", "\n[1]\nMAC : 00:01:02:0A:0B:01 \nID : u \nPassword : p \n"
                                "\n[2]\nMAC : 00:01:02:0A:0B:03 \nID : u \nPassword : p \n");
-        m_pane = std::make_unique<CFVDeviceList>(m_console, nullptr, 20ms);
+        m_pane = std::make_unique<DeviceListPane>(m_console.deviceList(), m_console.state().busy, nullptr, 20ms);
         m_pane->resize(400, 300);
         m_pane->show();
     }
@@ -39,7 +39,7 @@ protected:
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter};
-    std::unique_ptr<CFVDeviceList> m_pane;
+    std::unique_ptr<DeviceListPane> m_pane;
 };
 
 TEST_F(DeviceListPaneTest, ShowsNameIpAndMacAndHidesTheOtherColumns)
@@ -180,7 +180,7 @@ TEST(DeviceListPaneModalPrompt, TheClickBehindAPromptCountsAsTheSelectingClick)
     ModalLikePrompter prompter;
     prompter.dialog.show();
     Console console(WorkingDirectory(dir.path()), prompter);
-    CFVDeviceList pane(console);
+    DeviceListPane pane(console.deviceList(), console.state().busy);
     pane.resize(400, 300);
     pane.show();
     DeviceListView* view = pane.view();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "config/gui/configuration_view.h"
 #include "inventory/gui/device_list_pane.h"
@@ -26,15 +27,14 @@ protected:
                                         "beta 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 Quick STATUS_EMPTY_ID\n");
         m_dir.write("pwd.ini", "\n[1]\nMAC : 00:01:02:0A:0B:01 \nID : u \nPassword : p \n");
         // Selecting a device reads it at once; nobody answers here, so short periods end it soon.
-        m_window = std::make_unique<CMainFrame>(m_console, nullptr,
-                                                FrameOptions{{100, 100, 100, 100, 100, 20, 20, 10}, {}, true});
+        m_window = composeMainWindow(m_console, MainWindowOptions{{100, 100, 100, 100, 100, 20, 20, 10}, {}, true});
         m_window->show();
     }
     // The window is closed first, as the program does, so that no pane reports a visibility
     // change while the window is being taken apart.
     ~MainWindowDeviceList() override { m_window->close(); }
 
-    CFVDeviceList* pane() { return qobject_cast<CFVDeviceList*>(m_window->dock(Pane::DeviceList)->widget()); }
+    DeviceListPane* pane() { return qobject_cast<DeviceListPane*>(m_window->dock(Pane::DeviceList)->widget()); }
     void clickRow(int row)
     {
         DeviceListView* view = pane()->view();
@@ -61,7 +61,7 @@ protected:
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
-    std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(MainWindowDeviceList, ThePaneSitsInTheDeviceListDockWithTheFileRead)
@@ -94,7 +94,7 @@ TEST_F(MainWindowDeviceList, SelectingWhileTheMonitorIsShownSwitchesBackToTheCon
     m_window->showMonitorPane();
     clickRow(0);
     EXPECT_EQ(m_console.lowerPane(), LowerPane::Configuration);
-    EXPECT_EQ(m_window->currentLowerPane(), static_cast<QWidget*>(m_window->configurationView()));
+    EXPECT_EQ(m_window->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*m_window)));
 }
 
 TEST_F(MainWindowDeviceList, DeleteAndClearCommandsActOnTheTable)

@@ -86,7 +86,7 @@ TEST_P(ListColumns, DeviceListHoldsWholeAddressesAndStretchesTheMacColumn)
 
 TEST_P(ListColumns, ConfigurationTableFillsItsPane)
 {
-    CFVConfiguration view;
+    ConfigurationView view;
     showAt(view, QSize(1200, 400));
     EXPECT_EQ(view.columnWidth(0), 150);
     EXPECT_EQ(view.columnWidth(1), 172);
@@ -100,7 +100,7 @@ TEST_P(ListColumns, MonitorTableFillsItsPane)
     QStandardItemModel ports(2, 3);
     ports.setHorizontalHeaderLabels({"Port Index", "Status", "Tx Bytes"});
     ports.setItem(0, 1, new QStandardItem("Listening"));
-    CFVMonitor view;
+    MonitorPane view;
     view.setModel(&ports);
     showAt(view, QSize(900, 300));
     EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance("Listening"));
@@ -109,7 +109,7 @@ TEST_P(ListColumns, MonitorTableFillsItsPane)
 
 TEST_P(ListColumns, TrapTreeFillsItsPaneAndScrollsForLongLines)
 {
-    CFVTrap pane;
+    TrapPane pane;
     showAt(pane, QSize(400, 300));
     pane.addTraps({TrapRecord{TrapVersion::V1, {"IP : 127.0.0.1", "TrapOID : Login Failure Notification"}, {}}});
     QApplication::processEvents();
@@ -129,8 +129,8 @@ TEST_P(ListColumns, LocatingServerTableHoldsWholeAddressesAndFillsItsPane)
     test::TempDir dir;
     test::RecordingPrompter prompter;
     Console console(WorkingDirectory(dir.path()), prompter);
-    LocatingServer server(console);
-    CFVLocatingServer pane(server);
+    LocatingServer server(console.deviceList(), console.state().lowerPane, console.prompter());
+    LocatingServerPane pane(server);
     QTableView* view = pane.view();
     const QFontMetrics metrics = view->fontMetrics();
     EXPECT_GE(view->columnWidth(3), std::max(100, metrics.horizontalAdvance(kFullMac)));

@@ -10,7 +10,9 @@
 #include <QUdpSocket>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
+#include "app/gui/shell.h"
 #include "locator/gui/locating_server_installer.h"
 #include "locator/gui/locating_server_pane.h"
 #include "locator/locating_server.h"
@@ -25,24 +27,24 @@ using test::ReportBytes;
 
 constexpr quint16 kPort = 47500;
 
-class LocatingServerPane : public ::testing::Test {
+class LocatingServerPaneTest : public ::testing::Test {
 protected:
-    LocatingServerPane()
+    LocatingServerPaneTest()
     {
         m_dir.write("settings.txt", "Disable\r\npublic\r\n\r\n\r\n\r\n\r\nEnable\r\n47500\r\n3");
         m_dir.write("Registration.txt", "kiln 10.1.1.5 00:90:e8:10:00:05 93 1.3 2 probe STATUS_EMPTY_ID\n"
                                         "dock-2 127.0.1.2 00:90:e8:10:00:02 02 2.1 1 Quick STATUS_EMPTY_ID\n");
-        m_window = std::make_unique<CMainFrame>(m_console, nullptr, FrameOptions{{}, {}, false});
+        m_window = composeMainWindow(m_console, MainWindowOptions{{}, {}, false});
         m_window->resize(1400, 700);
         m_window->show();
         m_window->dock(Pane::LocatingServer)->show();
         m_window->resizeDocks({m_window->dock(Pane::LocatingServer)}, {260}, Qt::Vertical);
     }
-    ~LocatingServerPane() override { m_window->close(); }
+    ~LocatingServerPaneTest() override { m_window->close(); }
 
-    CFVLocatingServer* pane() const
+    LocatingServerPane* pane() const
     {
-        return qobject_cast<CFVLocatingServer*>(m_window->dock(Pane::LocatingServer)->widget());
+        return qobject_cast<LocatingServerPane*>(m_window->dock(Pane::LocatingServer)->widget());
     }
     LocatingServerInstaller* installer() const { return m_window->findChild<LocatingServerInstaller*>(); }
     QAbstractItemModel* rows() const { return pane()->view()->model(); }
@@ -64,7 +66,7 @@ protected:
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return false; }};
-    std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 ReportBytes kiln(std::array<uint8_t, 4> ip)
@@ -72,7 +74,7 @@ ReportBytes kiln(std::array<uint8_t, 4> ip)
     return std::move(ReportBytes().name("kiln").model("Verrin").serial("SN100005").mac({0x00, 0x90, 0xE8, 0x10, 0, 5}).ip(ip).ports({4001, 4002, 4003, 0, 4005, 4006, 7001, 0}));
 }
 
-TEST_F(LocatingServerPane, ListensFromTheSettingsAndShowsFourteenColumns)
+TEST_F(LocatingServerPaneTest, ListensFromTheSettingsAndShowsFourteenColumns)
 {
     ASSERT_NE(pane(), nullptr);
     ASSERT_NE(installer(), nullptr);
@@ -102,9 +104,9 @@ TEST_F(LocatingServerPane, ListensFromTheSettingsAndShowsFourteenColumns)
     EXPECT_EQ(view->geometry(), QRect(0, 0, pane()->width() - 20, pane()->height() - 20));
 }
 
-TEST_F(LocatingServerPane, ReportsFillTheTableAndCorrectTheDeviceListWrittenAtExit)
+TEST_F(LocatingServerPaneTest, ReportsFillTheTableAndCorrectTheDeviceListWrittenAtExit)
 {
-    QSignalSpy refresh(m_window.get(), &CMainFrame::configurationRefreshRequested);
+    QSignalSpy refresh(&m_window->shell(), &Shell::configurationRefreshRequested);
     report({kiln({127, 0, 1, 5}),
             ReportBytes().name("dock-2").model("QX200").serial("SN100002").mac({0x00, 0x90, 0xE8, 0x10, 0, 2}).ip({127, 0, 1, 2}).ports({4001, 4002}),
             ReportBytes().name("North Gate").model("Ostrin").serial("SN100004").mac({0x00, 0x90, 0xE8, 0x10, 0, 4}).ip({127, 0, 1, 4}).ports({4001}),
@@ -142,7 +144,7 @@ TEST_F(LocatingServerPane, ReportsFillTheTableAndCorrectTheDeviceListWrittenAtEx
                                               "dock-2 127.0.1.2 00:90:e8:10:00:02 02 2.1 1 Quick STATUS_EMPTY_ID\n");
 }
 
-TEST_F(LocatingServerPane, TheOptionsStopMoveAndRestartTheServer)
+TEST_F(LocatingServerPaneTest, TheOptionsStopMoveAndRestartTheServer)
 {
     installer()->applyLocatingSettings(false, kPort);
     EXPECT_FALSE(installer()->server().isListening());
@@ -159,7 +161,7 @@ TEST_F(LocatingServerPane, TheOptionsStopMoveAndRestartTheServer)
     EXPECT_TRUE(m_prompter.messages().empty());
 }
 
-TEST_F(LocatingServerPane, UnknownRecordsOpenOneNoticeAndTheRestGoesToTheStatusLine)
+TEST_F(LocatingServerPaneTest, UnknownRecordsOpenOneNoticeAndTheRestGoesToTheStatusLine)
 {
     const auto strange = ReportBytes().raw({0x08, 0x01, 0x01, 0x09, 0x00}).mac({0x00, 0x90, 0xE8, 0x10, 0, 7});
     report({strange, strange, strange}, 1);

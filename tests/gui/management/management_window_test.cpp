@@ -10,6 +10,7 @@
 
 #include "app/console.h"
 #include "app/gui/failure_notice.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "config/gui/configuration_view.h"
 #include "inventory/gui/device_list_pane.h"
@@ -33,9 +34,8 @@ protected:
                                                "127.0.4.2 00:90:e8:30:00:02 03 2.1 1 !silent quiet"},
                                    .failOnMalformed = true}));
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return false; });
-        m_window = std::make_unique<CMainFrame>(*m_console, nullptr,
-                                                FrameOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, {}, true});
-        m_ended = std::make_unique<test::OperationEndWaiter>(m_window->session().engine());
+        m_window = composeMainWindow(*m_console, MainWindowOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, {}, true});
+        m_ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*m_window).engine());
         m_window->resize(1100, 700);
         m_window->show();
     }
@@ -48,7 +48,7 @@ protected:
 
     void selectRow(int row)
     {
-        auto* pane = qobject_cast<CFVDeviceList*>(m_window->dock(Pane::DeviceList)->widget());
+        auto* pane = qobject_cast<DeviceListPane*>(m_window->dock(Pane::DeviceList)->widget());
         DeviceListView* view = pane->view();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
     }
@@ -57,12 +57,12 @@ protected:
     // ended and the engine is idle.
     bool waitForEnd(Operation operation)
     {
-        return m_ended->waitFor(operation).has_value() && m_window->session().engine().isIdle();
+        return m_ended->waitFor(operation).has_value() && managementSessionOf(*m_window).engine().isIdle();
     }
 
     int displayRowOf(const std::string& identifier)
     {
-        ManagementSession& session = m_window->session();
+        ManagementSession& session = managementSessionOf(*m_window);
         return session.parameters().findRowByIdentifier(identifier) - session.configurationList().firstModelRow();
     }
 
@@ -77,7 +77,7 @@ protected:
     test::VirtualFleet m_fleet{m_dir};
     test::RecordingPrompter m_prompter;
     std::unique_ptr<Console> m_console;
-    std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<test::OperationEndWaiter> m_ended;
 };
 
@@ -87,11 +87,11 @@ TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)
     selectRow(0);
     ASSERT_TRUE(waitForEnd(Operation::Get));
     ASSERT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_GET_SUCCESS");
-    ConfigurationListModel& list = m_window->session().configurationList();
+    ConfigurationListModel& list = managementSessionOf(*m_window).configurationList();
     EXPECT_EQ(list.value(displayRowOf("1.1.3")), "rack");
     EXPECT_EQ(list.value(displayRowOf("5.4.2")), "9600  bps");
     EXPECT_TRUE(m_window->action(CommandId::Set)->isEnabled());
-    EXPECT_EQ(m_window->classFilter()->count(), m_window->session().parameters().classFilterEntryCount());
+    EXPECT_EQ(m_window->classFilter()->count(), managementSessionOf(*m_window).parameters().classFilterEntryCount());
 
     list.markModified(displayRowOf("5.4.2"));
     list.setValueByDisplayRow(displayRowOf("5.4.2"), "57600  bps");
@@ -103,7 +103,7 @@ TEST_F(ManagementWindow, SelectingShowsTheConfigurationAndSetWritesMarkedRows)
     EXPECT_FALSE(list.isModified(displayRowOf("5.4.2")));
 
     // Read back from the device: the value arrived.
-    m_window->session().requestOperation(Operation::Get);
+    managementSessionOf(*m_window).requestOperation(Operation::Get);
     ASSERT_TRUE(waitForEnd(Operation::Get));
     EXPECT_EQ(list.value(displayRowOf("5.4.2")), "57600  bps");
     screenshot("configuration.png");
@@ -114,7 +114,7 @@ TEST_F(ManagementWindow, ClearEmptiesTheValuesAndDeleteAllTheList)
     m_prompter.queueCredentials(Credentials{"admin", "pw"});
     selectRow(0);
     ASSERT_TRUE(waitForEnd(Operation::Get));
-    ConfigurationListModel& list = m_window->session().configurationList();
+    ConfigurationListModel& list = managementSessionOf(*m_window).configurationList();
     ASSERT_EQ(list.value(displayRowOf("1.1.3")), "rack");
 
     m_window->action(CommandId::Clear)->trigger();
@@ -133,7 +133,7 @@ TEST_F(ManagementWindow, SilentDeviceGivesOneFailureNoticeAndARedList)
     ASSERT_TRUE(waitForEnd(Operation::Get));
     // Typed credentials are kept only once a device accepts them: none are stored for it.
     EXPECT_EQ(m_console->selectedDevice()->field(ColStatus), "STATUS_EMPTY_ID");
-    EXPECT_TRUE(m_window->session().configurationList().isStale());
+    EXPECT_TRUE(managementSessionOf(*m_window).configurationList().isStale());
     EXPECT_FALSE(m_window->action(CommandId::Set)->isEnabled());
     QList<FailureNotice*> notices = m_window->findChildren<FailureNotice*>();
     ASSERT_EQ(notices.size(), 1);
@@ -145,7 +145,7 @@ TEST_F(ManagementWindow, SilentDeviceGivesOneFailureNoticeAndARedList)
     if (const QString target = qEnvironmentVariable("QUENDA_SCREENSHOT_DIR"); !target.isEmpty())
         notices[0]->grab().save(target + "/failure_notice.png");
 
-    m_window->session().requestOperation(Operation::Get);
+    managementSessionOf(*m_window).requestOperation(Operation::Get);
     ASSERT_TRUE(waitForEnd(Operation::Get));
     EXPECT_EQ(m_window->findChildren<FailureNotice*>().size(), 1) << "shown again, not duplicated";
 

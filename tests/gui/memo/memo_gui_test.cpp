@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "memo/gui/memo_dialog.h"
 #include "memo/gui/memo_pane.h"
@@ -29,11 +30,11 @@ protected:
         m_dir.write("Registration.txt", "QX_100 10.0.0.9 00:01:02:0a:0b:0c 01 1.2 2 probe STATUS_EMPTY_ID\n"
                                         "QX_400 10.0.0.10 00:01:02:0A:0B:0D 51 3.1 2 Quick STATUS_EMPTY_ID\n");
         m_dir.write("memo/00-01-02-0a-0b-0c_memo.dat", "rack 4, shelf 2\r\nconsole cable on port 1\r\nspare PSU");
-        FrameOptions options;
+        MainWindowOptions options;
         options.manageDevices = false;
-        m_window = std::make_unique<CMainFrame>(m_console, nullptr, options);
+        m_window = composeMainWindow(m_console, options);
         m_window->show();
-        m_pane = qobject_cast<CFVMemo*>(m_window->dock(Pane::Memo)->widget());
+        m_pane = qobject_cast<MemoPane*>(m_window->dock(Pane::Memo)->widget());
         ASSERT_NE(m_pane, nullptr);
     }
 
@@ -59,8 +60,8 @@ protected:
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return true; }};
-    std::unique_ptr<CMainFrame> m_window;
-    CFVMemo* m_pane = nullptr;
+    std::unique_ptr<MainWindow> m_window;
+    MemoPane* m_pane = nullptr;
 };
 
 TEST_F(MemoWindowTest, PaneFollowsTheSelectedDevice)

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
@@ -34,14 +35,14 @@ protected:
     void SetUp() override
     {
         openConsole({&kSerialBench, &kLabRack});
-        FrameOptions options;
+        MainWindowOptions options;
         options.timings = kFast;
-        frame = std::make_unique<CMainFrame>(*console, nullptr, options);
+        frame = composeMainWindow(*console, options);
         console->devices().appendRow(kSerialBench);
         console->devices().appendRow(kLabRack);
         frame->resize(1100, 420);
         frame->show();
-        ended = std::make_unique<test::OperationEndWaiter>(frame->session().engine());
+        ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*frame).engine());
     }
 
     void TearDown() override
@@ -69,7 +70,7 @@ protected:
 
     QPoint rowCentre(int row) const
     {
-        CFVMonitor* pane = frame->monitorPane();
+        MonitorPane* pane = monitorPaneOf(*frame);
         return pane->visualRect(pane->model()->index(row, 1)).center();
     }
 
@@ -87,13 +88,13 @@ protected:
         return count;
     }
 
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 };
 
 TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
 {
     startMonitoring(0);
-    CFVMonitor* pane = frame->monitorPane();
+    MonitorPane* pane = monitorPaneOf(*frame);
     ASSERT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(pane));
     EXPECT_EQ(frame->viewSwitcher()->look(ViewSwitcher::Button::Monitor), ViewSwitcher::Look::Pressed);
     ASSERT_EQ(pane->model()->rowCount(), 4);
@@ -142,8 +143,8 @@ TEST_F(MonitorPaneTest, LiveRowsSelectionMenuAndOneDiagnosisWindow)
     // Leaving the pane stops the polling and closes the Diagnosis window.
     QSignalSpy gone(diagnosis.data(), &QObject::destroyed);
     clickSwitcher(ViewSwitcher::Button::Configuration);
-    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(frame->configurationView()));
-    EXPECT_FALSE(frame->session().operations().pacing().isIntervalActive());
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*frame)));
+    EXPECT_FALSE(managementSessionOf(*frame).operations().pacing().isIntervalActive());
     ASSERT_TRUE(diagnosis);
     EXPECT_FALSE(diagnosis->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -157,11 +158,11 @@ TEST_F(MonitorPaneTest, ClickInTheDeviceListStartsTheMonitorAgain)
 {
     startMonitoring(0);
     console->deviceList().click(0);  // the click that made the selection
-    CFVMonitor* pane = frame->monitorPane();
+    MonitorPane* pane = monitorPaneOf(*frame);
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, rowCentre(3));
     ASSERT_EQ(pane->selectedPortRow(), 3);
 
-    QSignalSpy sent(&frame->session().engine(), &RequestEngine::requestSent);
+    QSignalSpy sent(&managementSessionOf(*frame).engine(), &RequestEngine::requestSent);
     console->deviceList().click(0);
     EXPECT_EQ(pane->selectedPortRow(), -1);
     EXPECT_FALSE(console->commandContext().monitorPortSelected);
@@ -176,7 +177,7 @@ TEST_F(MonitorPaneTest, ClickInTheDeviceListStartsTheMonitorAgain)
 TEST_F(MonitorPaneTest, ClosingTheWindowClosesTheDiagnosisWindow)
 {
     startMonitoring(0);
-    CFVMonitor* pane = frame->monitorPane();
+    MonitorPane* pane = monitorPaneOf(*frame);
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QPointer<QWidget> diagnosis = pane->diagnosisWindow();
     ASSERT_TRUE(diagnosis);
@@ -189,9 +190,9 @@ TEST_F(MonitorPaneTest, ModelThatCannotBeMonitoredKeepsTheConfigurationView)
 {
     console->deviceList().select(1);
     ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
-    QSignalSpy sent(&frame->session().engine(), &RequestEngine::requestSent);
+    QSignalSpy sent(&managementSessionOf(*frame).engine(), &RequestEngine::requestSent);
     clickSwitcher(ViewSwitcher::Button::Monitor);
-    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(frame->configurationView()));
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*frame)));
     EXPECT_EQ(frame->viewSwitcher()->look(ViewSwitcher::Button::Configuration), ViewSwitcher::Look::Pressed);
     EXPECT_TRUE(sent.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 1u);

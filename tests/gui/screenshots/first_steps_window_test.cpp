@@ -20,6 +20,7 @@
 
 #include "app/console.h"
 #include "app/window_state_store.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "app/gui/view_switcher.h"
 #include "config/gui/configuration_view.h"
@@ -70,12 +71,12 @@ protected:
                                                 "--trap-community", "tavrin"}}));
 
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return true; });
-        FrameOptions options;
+        MainWindowOptions options;
         options.timings = kFast;
-        m_frame = std::make_unique<CMainFrame>(*m_console, nullptr, options);
+        m_frame = composeMainWindow(*m_console, options);
         m_frame->show();
         m_frame->resizeDocks({m_frame->dock(Pane::LocatingServer)}, {170}, Qt::Vertical);
-        m_ended = std::make_unique<test::OperationEndWaiter>(m_frame->session().engine());
+        m_ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*m_frame).engine());
     }
 
     void TearDown() override
@@ -127,17 +128,17 @@ protected:
         QTest::mouseClick(switcher, Qt::LeftButton, {}, switcher->buttonRect(button).center());
     }
 
-    CFVTrap* trapPane() const { return qobject_cast<CFVTrap*>(m_frame->dock(Pane::Trap)->widget()); }
-    CFVLocatingServer* locatingPane() const
+    TrapPane* trapPane() const { return qobject_cast<TrapPane*>(m_frame->dock(Pane::Trap)->widget()); }
+    LocatingServerPane* locatingPane() const
     {
-        return qobject_cast<CFVLocatingServer*>(m_frame->dock(Pane::LocatingServer)->widget());
+        return qobject_cast<LocatingServerPane*>(m_frame->dock(Pane::LocatingServer)->widget());
     }
 
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     test::VirtualFleet m_devsim;
     std::unique_ptr<Console> m_console;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<MainWindow> m_frame;
     std::unique_ptr<test::OperationEndWaiter> m_ended;
 };
 
@@ -167,7 +168,7 @@ TEST_F(FirstStepsWindow, ProbeReadTrapsMonitorAndEveryDialog)
     EXPECT_TRUE(test::saveScreenshot(*m_frame->dock(Pane::Trap), "trap_pane.png"));
 
     selectAndRead("kiln");
-    CFVConfiguration* configuration = m_frame->configurationView();
+    ConfigurationView* configuration = configurationViewOf(*m_frame);
     ASSERT_GT(configuration->model()->rowCount(), 20);
     EXPECT_EQ(configuration->model()->index(2, 2).data().toString(), "kiln");
     EXPECT_TRUE(test::saveScreenshot(*m_frame, "main_window.png"));
@@ -187,7 +188,7 @@ TEST_F(FirstStepsWindow, ProbeReadTrapsMonitorAndEveryDialog)
     clickSwitcher(ViewSwitcher::Button::Monitor);
     ASSERT_EQ(m_ended->waitFor(Operation::MonitorPortList), OperationOutcome::Answered);
     ASSERT_EQ(m_ended->waitFor(Operation::MonitorPortStatus), OperationOutcome::Answered);
-    CFVMonitor* monitor = m_frame->monitorPane();
+    MonitorPane* monitor = monitorPaneOf(*m_frame);
     ASSERT_EQ(monitor->model()->rowCount(), 8);
     EXPECT_TRUE(test::saveScreenshot(*m_frame, "monitor_pane.png"));
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "settings/console_settings.h"
 #include "settings/gui/options_dialog.h"
@@ -200,10 +201,10 @@ TEST(OptionsCommand, OpensTheDialogFromTheMainWindow)
     test::RecordingPrompter prompter;
     dir.write("settings.txt", kSettings);
     Console console(WorkingDirectory(dir.path()), prompter, [] { return true; });
-    FrameOptions options;
+    MainWindowOptions options;
     options.manageDevices = false;
-    CMainFrame window(console, nullptr, options);
-    window.show();
+    const std::unique_ptr<MainWindow> window = composeMainWindow(console, options);
+    window->show();
     QString title;
     QString community;
     QTimer::singleShot(0, [&] {
@@ -214,7 +215,7 @@ TEST(OptionsCommand, OpensTheDialogFromTheMainWindow)
             dialog->setButton()->click();
         }
     });
-    window.action(CommandId::Options)->trigger();
+    window->action(CommandId::Options)->trigger();
     EXPECT_EQ(title, "Options");
     EXPECT_EQ(community, "lab");
     EXPECT_EQ(console.settings()[SettingTrapCommunity], "lab");

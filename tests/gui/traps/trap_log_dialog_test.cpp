@@ -52,7 +52,7 @@ protected:
 
 TEST_F(TrapLogDialogTest, OpensOnTodayOfAllDevicesAndEveryDateChangeLoads)
 {
-    m_dialog = std::make_unique<TrapLogDialog>(m_console);
+    m_dialog = std::make_unique<TrapLogDialog>(m_console.workingDirectory(), m_console.prompter(), m_console.devices());
     EXPECT_EQ(m_dialog->windowTitle(), "SNMP Trap");
     ASSERT_EQ(m_dialog->deviceChoice()->count(), 3);
     EXPECT_EQ(m_dialog->deviceChoice()->itemText(0), "All of the probed Device");
@@ -78,7 +78,7 @@ TEST_F(TrapLogDialogTest, OpensOnTodayOfAllDevicesAndEveryDateChangeLoads)
 
 TEST_F(TrapLogDialogTest, FindSelectsTheHitAndF3GoesOn)
 {
-    m_dialog = std::make_unique<TrapLogDialog>(m_console);
+    m_dialog = std::make_unique<TrapLogDialog>(m_console.workingDirectory(), m_console.prompter(), m_console.devices());
     m_dialog->show();
     m_dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));

@@ -27,7 +27,7 @@ QStringList labels(const QTreeWidget* tree)
 
 TEST(TrapPane, NewestFirstAtMostTenRenumbered)
 {
-    CFVTrap pane;
+    TrapPane pane;
     pane.addTraps({record(1, TrapVersion::V1), record(2, TrapVersion::V2)});
     EXPECT_EQ(labels(pane.tree()), (QStringList{"Trap 1 - v2", "Trap 2 - v1"}));
 
@@ -47,7 +47,7 @@ TEST(TrapPane, NewestFirstAtMostTenRenumbered)
 
 TEST(TrapPane, ABatchLargerThanTheTreeKeepsItsNewestTen)
 {
-    CFVTrap pane;
+    TrapPane pane;
     std::vector<TrapRecord> storm;
     for (int number = 1; number <= 25; ++number)
         storm.push_back(record(number, TrapVersion::V2));
@@ -60,7 +60,7 @@ TEST(TrapPane, ABatchLargerThanTheTreeKeepsItsNewestTen)
 
 TEST(TrapPane, ScreenshotWithTenEntries)
 {
-    CFVTrap pane;
+    TrapPane pane;
     pane.resize(360, 420);
     for (int number = 1; number <= 10; ++number)
         pane.addTraps({record(number, number % 2 ? TrapVersion::V1 : TrapVersion::V2)});

@@ -6,6 +6,7 @@
 #include <QUdpSocket>
 
 #include "app/console.h"
+#include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
@@ -36,7 +37,7 @@ protected:
         qputenv("QUENDA_TRAP_PORT", QByteArray::number(kPort));
         m_dir.write("settings.txt", receiverLine + "\r\ntavrin\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n1");
         m_dir.write("Registration.txt", "lab 127.0.0.1 00:90:e8:00:00:01 07 1.2 1 Quick STATUS_EMPTY_ID\n");
-        m_window = std::make_unique<CMainFrame>(m_console, nullptr, FrameOptions{{}, {}, false});
+        m_window = composeMainWindow(m_console, MainWindowOptions{{}, {}, false});
         m_window->show();
     }
     ~TrapWindow() override
@@ -45,7 +46,7 @@ protected:
         qunsetenv("QUENDA_TRAP_PORT");
     }
 
-    CFVTrap* pane() { return qobject_cast<CFVTrap*>(m_window->dock(Pane::Trap)->widget()); }
+    TrapPane* pane() { return qobject_cast<TrapPane*>(m_window->dock(Pane::Trap)->widget()); }
     TrapService* service() { return m_window->findChild<TrapService*>(); }
     void send(const QByteArray& datagram)
     {
@@ -57,7 +58,7 @@ protected:
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     Console m_console{WorkingDirectory(m_dir.path()), m_prompter, [] { return true; }};
-    std::unique_ptr<CMainFrame> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(TrapWindow, TrapsOfTheSettingsCommunityReachThePaneAndTheLogs)

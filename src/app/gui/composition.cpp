@@ -1,0 +1,85 @@
+#include "app/gui/composition.h"
+
+#include "app/console.h"
+#include "app/console_management.h"
+#include "app/gui/command_registry.h"
+#include "app/gui/external_tools_installer.h"
+#include "app/gui/main_window.h"
+#include "app/gui/management_installer.h"
+#include "app/gui/shell.h"
+#include "config/gui/configuration_view.h"
+#include "inventory/gui/device_list_installer.h"
+#include "inventory/gui/discovery_installer.h"
+#include "locator/gui/locating_server_installer.h"
+#include "memo/gui/memo_installer.h"
+#include "monitor/gui/monitor_installer.h"
+#include "monitor/gui/monitor_pane.h"
+#include "monitor/monitor_starter.h"
+#include "settings/gui/options_installer.h"
+#include "traps/gui/trap_installer.h"
+
+namespace quenda {
+
+std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOptions options)
+{
+    ConsoleState& state = console.state();
+    auto window =
+        std::make_unique<MainWindow>(state.lowerPane, state.busy, [&console] { return console.commandContext(); });
+    Shell& shell = window->shell();
+    auto* session = makeManagementSession(console, options.timings, nextProcessTransactionId, window.get()).release();
+    session->setObjectName("ManagementSession");
+    auto* configurationView = new ConfigurationView;
+    auto* monitorPane = new MonitorPane;
+    window->setLowerView(LowerPane::Configuration, configurationView);
+    window->setLowerView(LowerPane::Monitor, monitorPane);
+
+    DeviceList& devices = console.deviceList();
+    installDeviceList(shell, {devices, state.busy, state.monitorPortSelected,
+                              [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); }});
+    installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
+    installMemo(shell, devices, console.workingDirectory(), console.prompter());
+    installOptions(shell, console.consoleSettings(), console.workingDirectory());
+    installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
+                         console.prompter());
+    if (options.manageDevices) {
+        installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
+        installMonitor(shell, monitorPane,
+                       {*session, std::make_shared<MonitorStarter>(console, *session), devices, console.prompter(),
+                        console.workingDirectory(), state.lowerPane, state.monitorPortSelected, state.diagnosisOpen});
+    }
+    // The locating server and the trap receiver start from the settings as read here.
+    console.start();
+    installLocatingServer(shell, {devices, state.lowerPane, console.prompter(), console.consoleSettings()});
+    installTraps(shell, {console.devices(), console.workingDirectory(), console.prompter(), console.consoleSettings(),
+                         console.trapService().serviceStarted});
+    window->finishLayout();
+
+    CommandRegistry& commands = window->commands();
+    commands.refreshOn(&console, &Console::stateChanged);
+    MainWindow* shown = window.get();
+    QObject::connect(shown, &MainWindow::closing, &console, &Console::shutDown);
+    // The console outlives the window: nothing it announces may reach the window being destroyed.
+    QObject::connect(shown, &MainWindow::destroying, &console, [&console, shown, &commands] {
+        console.disconnect(shown);
+        console.disconnect(&commands);
+    });
+    commands.refresh();
+    return window;
+}
+
+ConfigurationView* configurationViewOf(const MainWindow& window)
+{
+    return qobject_cast<ConfigurationView*>(window.lowerView(LowerPane::Configuration));
+}
+
+MonitorPane* monitorPaneOf(const MainWindow& window)
+{
+    return qobject_cast<MonitorPane*>(window.lowerView(LowerPane::Monitor));
+}
+
+ManagementSession& managementSessionOf(const MainWindow& window)
+{
+    return *window.findChild<ManagementSession*>("ManagementSession", Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace quenda
