@@ -4,15 +4,13 @@
 #include <cstdlib>
 
 #include "config/port_rows.h"
+#include "config/product_capabilities.h"
 #include "config/product_catalogue.h"
 #include "config/value_codec.h"
 
 namespace quenda {
 
 namespace {
-
-constexpr std::array<std::string_view, 11> kDetailConfigurationProducts{
-    "90", "91", "92", "93", "50", "52", "54", "55", "80", "81", "82"};
 
 bool startsWith(std::string_view text, std::string_view prefix)
 {
@@ -55,10 +53,7 @@ RequestBuilder::RequestBuilder(WorkingDirectory directory, ParameterModel& model
 
 bool RequestBuilder::hasDetailConfiguration(std::string_view productId)
 {
-    for (std::string_view listed : kDetailConfigurationProducts)
-        if (listed == productId)
-            return true;
-    return false;
+    return capabilitiesOf(productId).detailConfiguration;
 }
 
 void RequestBuilder::readDevice(const DeviceRow& device)

@@ -56,9 +56,11 @@ bool DeviceList::readDeviceList()
 void DeviceList::keepRejectedLines(const std::vector<RejectedLine>& rejected)
 {
     // Kept before anything else happens, so nothing typed is lost whatever follows.
-    if (!appendToFile(m_directory.filePath(kRejectedFileName), rejectedLinesText(rejected))) {
-        m_prompter.showMessage(kErrorCaption, std::string("Fail to write ") + kRejectedFileName +
-                               "! Registration.txt keeps the lines that hold no device.", MessageIcon::Error);
+    const std::string rejectedPath = m_directory.filePath(kRejectedFileName);
+    if (const FileWriteResult written = appendToFile(rejectedPath, rejectedLinesText(rejected)); !written) {
+        m_prompter.showFailure(kErrorCaption, std::string("Fail to write ") + kRejectedFileName +
+                               "! Registration.txt keeps the lines that hold no device.", MessageIcon::Error,
+                               rejectedPath + ": " + written.reason());
         m_unreadFileText = rejectedLinesText(rejected) + m_unreadFileText;
         return;
     }
@@ -85,8 +87,9 @@ bool DeviceList::writeDeviceList()
 
 bool DeviceList::writeText(std::string text)
 {
-    if (!writeFileAtomically(m_directory.filePath(kFileName), text)) {
-        m_prompter.showMessage(kErrorCaption, kWriteFailedText, MessageIcon::Error);
+    const std::string path = m_directory.filePath(kFileName);
+    if (const FileWriteResult written = writeFileAtomically(path, text); !written) {
+        m_prompter.showFailure(kErrorCaption, kWriteFailedText, MessageIcon::Error, path + ": " + written.reason());
         return false;
     }
     m_fileText = std::move(text);

@@ -7,6 +7,12 @@ void RecordingPrompter::showMessage(const std::string& caption, const std::strin
     m_entries.push_back({Kind::Message, caption, text, icon});
 }
 
+void RecordingPrompter::showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                                    const std::string& cause)
+{
+    m_entries.push_back({Kind::Message, caption, text, icon, false, cause});
+}
+
 Answer RecordingPrompter::ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
                               MessageIcon icon)
 {

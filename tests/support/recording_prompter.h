@@ -20,6 +20,7 @@ public:
         std::string text;
         MessageIcon icon = MessageIcon::None;
         bool refused = false;  // credential prompts: opened after a refusal
+        std::string cause;     // failures: the cause shown beside the message
     };
 
     // Answers given to the next questions, in order; when none is left, Cancel/No.
@@ -28,6 +29,8 @@ public:
     void queueCredentials(std::optional<Credentials> credentials) { m_credentials.push_back(std::move(credentials)); }
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                     const std::string& cause) override;
     Answer ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
