@@ -232,7 +232,7 @@ void ResponseHandler::handleRefusal()
     }
     m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusEmptyId));
     m_console.deviceList().setAuthenticationFailed(true);
-    if (m_console.deviceList().checkCredentials() == 0)
+    if (m_console.deviceList().checkCredentials() == DeviceList::CredentialCheck::Cancelled)
         return;
     if (m_console.isMonitorShown()) {
         if (m_hooks.configurationViewRequested)

@@ -84,7 +84,7 @@ bool RequestBuilder::loadDefinition(const DeviceRow& device, const std::string& 
     const std::string& firmware = device.field(ColFirmware);
     const std::string path = m_directory.filePath(productName + "_" + firmware + ".dcf");
     m_list.clearRows();
-    if (m_model.load(path, DefinitionKey::fromDeviceTexts(device.field(ColProductId), firmware)) != 1)
+    if (m_model.load(path, DefinitionKey::fromDeviceTexts(device.field(ColProductId), firmware)) != DefinitionLoad::Loaded)
         return false;
     m_model.setClassFilterIndex(0);
     m_list.showLoadedRows();

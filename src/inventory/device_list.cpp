@@ -141,7 +141,7 @@ void DeviceList::select(int row)
         m_table.setSelectedRow(row);
         emit monitorPortSelectionReset();
     }
-    if (checkCredentials() == 0)
+    if (checkCredentials() == CredentialCheck::Cancelled)
         m_handlingSelection = false;
     refreshOrSwitchConfiguration();
     emit selectionChanged(row);
@@ -172,11 +172,11 @@ void DeviceList::listChanged()
     emit selectionRemarkRequested();
 }
 
-int DeviceList::checkCredentials()
+DeviceList::CredentialCheck DeviceList::checkCredentials()
 {
     const int row = m_table.selectedRow();
     if (row < 0)
-        return 0;
+        return CredentialCheck::Cancelled;
     CredentialStore& store = m_credentials;
     store.load();
     const std::string mac = macForCredentials(m_table.field(row, ColMac));
@@ -184,7 +184,7 @@ int DeviceList::checkCredentials()
     CredentialSlot& slot = m_slots.first();
     slot.clearCredentials();
 
-    int result = 1;
+    CredentialCheck result = CredentialCheck::Ready;
     const auto stored = entry >= 0 && !m_authenticationFailed ? store.get(entry) : std::nullopt;
     if (stored) {
         slot.mac = mac;
@@ -206,7 +206,7 @@ int DeviceList::checkCredentials()
         } else {
             m_table.setField(row, ColStatus, std::string(kStatusEmptyId));
             m_host.clearBusy();
-            result = 0;
+            result = CredentialCheck::Cancelled;
         }
     }
     m_authenticationFailed = false;

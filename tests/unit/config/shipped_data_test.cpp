@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ProductCatalogue catalogue(test::dataDir() + "/prodid.ini");
-        ASSERT_EQ(catalogue.read(), 1);
+        ASSERT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Read);
         for (const auto& entry : catalogue.entries())
             m_products[entry.id] = entry.name;
         const std::regex name(R"(([A-Za-z0-9]+)_(\d+)\.(\d+)\.dcf)");
