@@ -4,7 +4,7 @@ namespace quenda::test {
 
 void RecordingPrompter::showMessage(const std::string& caption, const std::string& text, MessageIcon icon)
 {
-    m_entries.push_back({Kind::Message, caption, text, icon});
+    m_entries.push_back({Kind::Message, caption, text, icon, false, {}});
 }
 
 void RecordingPrompter::showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
@@ -16,7 +16,7 @@ void RecordingPrompter::showFailure(const std::string& caption, const std::strin
 Answer RecordingPrompter::ask(const std::string& caption, const std::string& text, QuestionButtons buttons,
                               MessageIcon icon)
 {
-    m_entries.push_back({Kind::Question, caption, text, icon});
+    m_entries.push_back({Kind::Question, caption, text, icon, false, {}});
     const Answer fallback = buttons == QuestionButtons::YesNo ? Answer::No : Answer::Cancel;
     if (m_answers.empty())
         return fallback;
@@ -27,7 +27,7 @@ Answer RecordingPrompter::ask(const std::string& caption, const std::string& tex
 
 std::optional<Credentials> RecordingPrompter::askCredentials(const CredentialPrompt& prompt)
 {
-    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused});
+    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused, {}});
     if (m_credentials.empty())
         return std::nullopt;
     auto credentials = m_credentials.front();

@@ -62,7 +62,7 @@ TEST_F(DefinitionLoaderTest, InstancesAreLaidOutAfterTheFirstAndNumbered)
     EXPECT_EQ(m_model.classFilterBoundary(2), 10);
     EXPECT_EQ(m_model.classFilterBoundary(3), 50);
     EXPECT_EQ(m_model.classFilterBoundary(4), 0);
-    EXPECT_EQ(m_model.classFilterIndex(), DefinitionLoad::Loaded);  // the caller selects "All classes"
+    EXPECT_EQ(m_model.classFilterIndex(), 1);  // the caller selects "All classes"
 }
 
 TEST_F(DefinitionLoaderTest, CopiesKeepAccessAndValueNames)
@@ -93,7 +93,7 @@ TEST_F(DefinitionLoaderTest, FirstClassNotInUseLoadsNoRows)
     ASSERT_EQ(load(definitionText({{1, 0, -1}}, plainEntries(3))), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.rowCount(), 0);
     EXPECT_EQ(m_model.classFilterEntries(), (std::vector<std::string>{"All classes"}));
-    EXPECT_EQ(m_model.findRowByIdentifier("1.1.1"), DefinitionLoad::Refused);
+    EXPECT_EQ(m_model.findRowByIdentifier("1.1.1"), -1);
 }
 
 TEST_F(DefinitionLoaderTest, FieldsAreReadWithNoneAndUnderscoreRules)
@@ -120,10 +120,10 @@ TEST_F(DefinitionLoaderTest, SlotsAreReusedByKeyAndHandedOutInOrder)
     ASSERT_EQ(load(text, {1, 2, 1}), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.currentSlot(), 0);
     ASSERT_EQ(load(text, {50, 1, 3}), DefinitionLoad::Loaded);
-    EXPECT_EQ(m_model.currentSlot(), DefinitionLoad::Loaded);
+    EXPECT_EQ(m_model.currentSlot(), 1);
     ASSERT_EQ(load(text, {1, 2, 1}), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.currentSlot(), 0);
-    EXPECT_EQ(m_model.highestSlot(), DefinitionLoad::Loaded);
+    EXPECT_EQ(m_model.highestSlot(), 1);
 }
 
 TEST_F(DefinitionLoaderTest, LoadClearsMarksAndResetsEverySlotsClassIndex)
@@ -134,7 +134,7 @@ TEST_F(DefinitionLoaderTest, LoadClearsMarksAndResetsEverySlotsClassIndex)
     m_model.setModified(1, true);
     ASSERT_EQ(load(text, {1, 1, 0}), DefinitionLoad::Loaded);
     EXPECT_FALSE(m_model.isModified(1));
-    EXPECT_EQ(m_model.classFilterIndex(), DefinitionLoad::Loaded);
+    EXPECT_EQ(m_model.classFilterIndex(), 1);
 }
 
 TEST_F(DefinitionLoaderTest, MissingFileNamesThePathAndFallsBackToSlotZero)
@@ -142,7 +142,7 @@ TEST_F(DefinitionLoaderTest, MissingFileNamesThePathAndFallsBackToSlotZero)
     const std::string text = definitionText({{1, 0, 0}}, plainEntries(1));
     ASSERT_EQ(load(text, {1, 1, 0}), DefinitionLoad::Loaded);
     ASSERT_EQ(load(text, {2, 1, 0}), DefinitionLoad::Loaded);
-    ASSERT_EQ(m_model.currentSlot(), DefinitionLoad::Loaded);
+    ASSERT_EQ(m_model.currentSlot(), 1);
     EXPECT_EQ(m_model.load(m_dir.file("Nothing_1.0.dcf"), {3, 1, 0}), DefinitionLoad::Refused);
     EXPECT_EQ(m_model.currentSlot(), 0);
     ASSERT_EQ(m_prompter.messages().size(), 1u);
@@ -155,8 +155,8 @@ TEST_F(DefinitionLoaderTest, FindRowByIdentifierIsExact)
 {
     ASSERT_EQ(load(fourPortText()), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.findRowByIdentifier("5.2.1"), 20);
-    EXPECT_EQ(m_model.findRowByIdentifier("5.2"), DefinitionLoad::Refused);
-    EXPECT_EQ(m_model.findRowByIdentifier(""), DefinitionLoad::Refused);
+    EXPECT_EQ(m_model.findRowByIdentifier("5.2"), -1);
+    EXPECT_EQ(m_model.findRowByIdentifier(""), -1);
 }
 
 TEST_F(DefinitionLoaderTest, FindRowRangeIgnoresThePrefixsLastCharacter)
@@ -239,7 +239,7 @@ TEST_F(DefinitionLoaderTest, OverlongTokensAreCut)
     const std::string label(500, 'L');
     ASSERT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.1", "char", "System", label, "R/W", 1, "<none>",
                                                                 {{1, std::string(300, 'n')}}))),
-              1);
+              DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.record(0).label, std::string(DefinitionFile::kMaxTokenLength, 'L'));
     EXPECT_EQ(m_model.record(0).access, "R/W");
     EXPECT_EQ(m_model.valueNames(0).defined[0].name, std::string(DefinitionFile::kMaxTokenLength, 'n'));
@@ -294,7 +294,7 @@ TEST_P(RefusedDefinitionTest, IsRefusedWithAMessageNamingTheFile)
     ASSERT_EQ(load(definitionText({{1, 0, 0}}, plainEntries(1)), {2, 1, 0}), DefinitionLoad::Loaded);
     EXPECT_EQ(load(GetParam().text, {3, 1, 0}, "Big_1.0.dcf"), DefinitionLoad::Refused);
     EXPECT_EQ(m_model.currentSlot(), 0);
-    EXPECT_EQ(m_model.highestSlot(), DefinitionLoad::Loaded);  // no slot handed out for a refused file
+    EXPECT_EQ(m_model.highestSlot(), 1);  // no slot handed out for a refused file
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     const auto message = m_prompter.messages()[0];
     EXPECT_EQ(message.caption, "Error");
@@ -336,11 +336,11 @@ TEST_F(DefinitionLoaderTest, TwentyNamesAreKeptTwentyOneEnumerationEntriesRefuse
     const test::Names twenty(names.begin(), names.begin() + 20);
     ASSERT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.1", "FLAG", "S", "F", "R/W", 1, "<none>",
                                                                 twenty, twenty))),
-              1);
+              DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.valueNames(0).enumeration.size(), 20u);
     EXPECT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.1", "FLAG", "S", "F", "R/W", 1, "<none>", {},
                                                                 names))),
-              -1);
+              DefinitionLoad::Refused);
     ASSERT_FALSE(m_prompter.messages().empty());
     EXPECT_NE(m_prompter.messages().back().text.find("more than 20 enumeration entries"), std::string::npos);
 }
