@@ -66,7 +66,7 @@ void loadIntoList(benchmark::State& state, const std::string& path, int expected
     quenda::ConfigurationListModel list(model);
     for (auto _ : state) {
         list.clearRows();
-        if (model.load(path, {90, 1, 3}) != 1) {
+        if (model.load(path, {90, 1, 3}) != quenda::DefinitionLoad::Loaded) {
             state.SkipWithError(("cannot load " + path).c_str());
             return;
         }

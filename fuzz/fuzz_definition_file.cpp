@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     SilentPrompter prompter;
     quenda::ParameterModel local(prompter);
-    if (local.loadText(text, "fuzz.dcf", {1, 1, 0}) != 1)
+    if (local.loadText(text, "fuzz.dcf", {1, 1, 0}) != quenda::DefinitionLoad::Loaded)
         return 0;
     if (local.rowCount() > quenda::ParameterModel::kMaxRows)
         std::abort();

@@ -1,23 +1,11 @@
 #include "app/command_state.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "common/device_row.h"
+#include "config/product_capabilities.h"
 
 namespace quenda {
 
 namespace {
-
-constexpr std::array<std::string_view, 9> kWebProducts{"50", "51", "52", "54", "55", "80", "81", "82", "90"};
-constexpr std::array<std::string_view, 8> kSshProducts{"50", "52", "54", "55", "80", "81", "82", "90"};
-
-template <size_t N>
-bool contains(const std::array<std::string_view, N>& list, const std::string& value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 bool managedRowReady(const CommandContext& c)
 {
@@ -52,12 +40,12 @@ bool isCommandEnabled(CommandId id, const CommandContext& c)
     case CommandId::Diagnosis:
         return c.lowerPane == LowerPane::Monitor && c.monitorPortSelected && !c.diagnosisOpen;
     case CommandId::ConfigureWeb:
-        return c.rowSelected && contains(kWebProducts, c.selectedProductId);
+        return c.rowSelected && capabilitiesOf(c.selectedProductId).web;
     case CommandId::ConfigureTelnet:
     case CommandId::Memo:
         return c.rowSelected;
     case CommandId::ConfigureSsh:
-        return c.rowSelected && contains(kSshProducts, c.selectedProductId);
+        return c.rowSelected && capabilitiesOf(c.selectedProductId).ssh;
     case CommandId::Delete:
     case CommandId::DeleteAll:
         return !c.busy && c.rowSelected;

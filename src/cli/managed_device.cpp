@@ -13,6 +13,7 @@
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
 #include "common/mac_text.h"
+#include "protocol/failure_notice_text.h"
 
 namespace quenda {
 
@@ -67,10 +68,9 @@ ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
     QObject::connect(m_session.get(), &ManagementSession::failureNoticeRequested, m_session.get(),
                      [this](const QString& name, const QString& ip) {
                          m_context.prompter.showMessage(
-                             "Quenda Manager",
-                             QString("Failed in connecting to [%1 : %2]\nPlease, probe and add it again.")
-                                 .arg(name, ip)
-                                 .toStdString(),
+                             std::string(kFailureNoticeCaption),
+                             failureNoticeFirstLine(name.toStdString(), ip.toStdString()) + "\n" +
+                                 std::string(kFailureNoticeAdvice),
                              MessageIcon::Warning);
                      });
 }

@@ -20,6 +20,14 @@ void StderrPrompter::showMessage(const std::string& caption, const std::string& 
     m_err.flush();
 }
 
+void StderrPrompter::showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                                 const std::string& cause)
+{
+    showMessage(caption, text, icon);
+    m_err << "quenda: " << cause << '\n';
+    m_err.flush();
+}
+
 void StderrPrompter::statusLine(const std::string& text)
 {
     m_err << text << '\n';

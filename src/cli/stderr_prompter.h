@@ -19,6 +19,9 @@ public:
     StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive, int inputFd = -1);
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    // The message block, then the cause on a line of its own: "quenda: CAUSE".
+    void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                     const std::string& cause) override;
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -15,6 +16,11 @@ namespace {
 constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kDefaultMode = 0644;
 constexpr int kTemporaryAttempts = 64;
+
+FileWriteResult lastError()
+{
+    return FileWriteResult::failed(errno);
+}
 
 bool writeAll(int fd, std::string_view content)
 {
@@ -69,6 +75,15 @@ std::optional<mode_t> replacementMode(const std::string& path, FileAccess access
 
 }  // namespace
 
+std::string FileWriteResult::reason() const
+{
+    if (m_error == 0)
+        return {};
+    if (m_error == kNotRegular)
+        return "not a regular file";
+    return std::strerror(m_error);
+}
+
 bool isNotRegularFile(const std::string& path)
 {
     struct stat info {};
@@ -80,35 +95,42 @@ std::string notRegularFileText(std::string_view fileName)
     return std::string(fileName) + " is not a regular file (a folder, FIFO or device is in its place); it is left alone.";
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view content, FileAccess access)
+FileWriteResult writeFileAtomically(const std::string& path, std::string_view content, FileAccess access)
 {
     if (isNotRegularFile(path))
-        return false;
+        return FileWriteResult::failed(FileWriteResult::kNotRegular);
     const std::optional<mode_t> mode = replacementMode(path, access);
     std::string temporary;
     const int fd = createTemporary(path, mode ? kOwnerOnlyMode : kDefaultMode, temporary);
     if (fd < 0)
-        return false;
+        return lastError();
     const bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, content) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok) {
+    FileWriteResult result = ok ? FileWriteResult() : lastError();
+    if (::close(fd) != 0 && result)
+        result = lastError();
+    if (result && std::rename(temporary.c_str(), path.c_str()) != 0)
+        result = lastError();
+    if (!result)
         ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return result;
 }
 
-bool appendToFile(const std::string& path, std::string_view content)
+FileWriteResult appendToFile(const std::string& path, std::string_view content)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kDefaultMode);
     if (fd < 0)
-        return false;
+        return lastError();
     struct stat info {};
-    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && writeAll(fd, content) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    FileWriteResult result;
+    if (::fstat(fd, &info) != 0)
+        result = lastError();
+    else if (!S_ISREG(info.st_mode))
+        result = FileWriteResult::failed(FileWriteResult::kNotRegular);
+    else if (!writeAll(fd, content) || ::fsync(fd) != 0)
+        result = lastError();
+    if (::close(fd) != 0 && result)
+        result = lastError();
+    return result;
 }
 
 FileRead readUserFile(const std::string& path)

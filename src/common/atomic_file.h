@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,16 +11,36 @@ namespace quenda {
 // OwnerOnly: the file is readable and writable by its owner only (0600), new or replaced.
 enum class FileAccess { Default, OwnerOnly };
 
+// How a file write ended: 0 when the file was written, else the OS error of the step that
+// failed, so that the reason can be told to the user.
+class FileWriteResult {
+public:
+    // errno value of a file that is not regular (a folder, FIFO or device in its place).
+    static constexpr int kNotRegular = -1;
+
+    FileWriteResult() = default;
+    static FileWriteResult failed(int error) { return FileWriteResult(error == 0 ? EIO : error); }
+
+    explicit operator bool() const { return m_error == 0; }
+    int error() const { return m_error; }
+    // The OS's text for the error ("No space left on device"); empty after success.
+    std::string reason() const;
+
+private:
+    explicit FileWriteResult(int error) : m_error(error) {}
+    int m_error = 0;
+};
+
 // Replaces the file at path with content: writes a uniquely named temporary beside it
 // (created exclusively, never through a symbolic link), flushes it to disk, then renames it
 // over the old file, so a crash leaves either the old or the new file whole. A folder, FIFO
 // or device at path is left alone and the write fails.
-bool writeFileAtomically(const std::string& path, std::string_view content,
-                         FileAccess access = FileAccess::Default);
+FileWriteResult writeFileAtomically(const std::string& path, std::string_view content,
+                                    FileAccess access = FileAccess::Default);
 
 // Appends content to the file at path, creating it (0644 less the umask) when missing; never
 // through a symbolic link, and never into a folder, FIFO or device.
-bool appendToFile(const std::string& path, std::string_view content);
+FileWriteResult appendToFile(const std::string& path, std::string_view content);
 
 enum class FileReadStatus { Read, Missing, NotRegular, Failed };
 

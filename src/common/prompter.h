@@ -41,6 +41,14 @@ public:
     virtual void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
     virtual Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                        MessageIcon icon) = 0;
+    // A failure whose cause is known (the OS reason a file could not be written, with the
+    // file's path): the message as always, the cause beside it. The default drops the cause.
+    virtual void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                             const std::string& cause)
+    {
+        (void)cause;
+        showMessage(caption, text, icon);
+    }
     // nullopt when the person cancels.
     virtual std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) = 0;
 };

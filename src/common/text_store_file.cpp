@@ -23,7 +23,7 @@ std::optional<std::string> TextStoreFile::openForUpdate() const
     return readWholeFile(m_path);
 }
 
-bool TextStoreFile::rewrite(std::string_view content) const
+FileWriteResult TextStoreFile::rewrite(std::string_view content) const
 {
     return writeFileAtomically(m_path, content, m_access);
 }

@@ -24,7 +24,7 @@ public:
     // read nor created.
     std::optional<std::string> openForUpdate() const;
     // Replaces the file's contents (an empty text truncates it).
-    bool rewrite(std::string_view content) const;
+    FileWriteResult rewrite(std::string_view content) const;
 
 private:
     std::string m_path;

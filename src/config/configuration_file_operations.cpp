@@ -101,8 +101,8 @@ bool ConfigurationFileOperations::saveConfiguration(const DeviceRow* device, int
     if (!text)
         return false;
     // The file holds the device's user name and password.
-    if (!writeFileAtomically(path, *text, FileAccess::OwnerOnly)) {
-        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+    if (const FileWriteResult written = writeFileAtomically(path, *text, FileAccess::OwnerOnly); !written) {
+        m_prompter.showFailure("", std::string(kFileOpenError), MessageIcon::None, path + ": " + written.reason());
         return false;
     }
     return true;

@@ -25,18 +25,18 @@ ParameterModel::ParameterModel(Prompter& prompter)
 {
 }
 
-int ParameterModel::load(const std::string& path, const DefinitionKey& key)
+DefinitionLoad ParameterModel::load(const std::string& path, const DefinitionKey& key)
 {
     const auto text = readWholeFile(path);
     if (!text) {
         m_currentSlot = 0;
         m_prompter.showMessage("Error", "Can't find configuration file! \n" + path, MessageIcon::Error);
-        return -1;
+        return DefinitionLoad::Refused;
     }
     return loadText(*text, path, key);
 }
 
-int ParameterModel::loadText(std::string_view text, const std::string& path, const DefinitionKey& key)
+DefinitionLoad ParameterModel::loadText(std::string_view text, const std::string& path, const DefinitionKey& key)
 {
     const auto keyIndex = key.index();
     if (!keyIndex)
@@ -57,14 +57,14 @@ int ParameterModel::loadText(std::string_view text, const std::string& path, con
     slot.rows = std::move(file.rows);
     slot.boundaries = std::move(file.classFilterBoundaries);
     m_classFilterEntries = std::move(file.classFilterEntries);
-    return 1;
+    return DefinitionLoad::Loaded;
 }
 
-int ParameterModel::refuse(const std::string& path, const std::string& reason)
+DefinitionLoad ParameterModel::refuse(const std::string& path, const std::string& reason)
 {
     m_currentSlot = 0;
     m_prompter.showMessage("Error", "Can't load configuration file! \n" + path + "\n" + reason, MessageIcon::Error);
-    return -1;
+    return DefinitionLoad::Refused;
 }
 
 void ParameterModel::resetRowTables()

@@ -12,6 +12,8 @@
 
 namespace quenda {
 
+enum class DefinitionLoad { Loaded, Refused };
+
 // The parameter model store: one slot of rows per product and firmware version loaded in
 // this run, the rows of the current slot with their access codes, value names and modified
 // marks, and the class filter entries with their first rows.
@@ -27,12 +29,12 @@ public:
 
     explicit ParameterModel(Prompter& prompter);
 
-    // Reads the definition file into the slot of the product and version. Returns 1 on
-    // success; -1 when the file cannot be opened or is refused (the reason is shown, naming
-    // the file), and the current slot is then 0.
-    int load(const std::string& path, const DefinitionKey& key);
+    // Reads the definition file into the slot of the product and version. Refused when the
+    // file cannot be opened or is refused (the reason is shown, naming the file), and the
+    // current slot is then 0.
+    DefinitionLoad load(const std::string& path, const DefinitionKey& key);
     // The same for a file's text already read; path names the file in messages.
-    int loadText(std::string_view text, const std::string& path, const DefinitionKey& key);
+    DefinitionLoad loadText(std::string_view text, const std::string& path, const DefinitionKey& key);
 
     int currentSlot() const { return m_currentSlot; }
     // Highest slot number handed out so far, -1 before the first load.
@@ -74,7 +76,7 @@ private:
     const std::vector<ParameterRow>& rows() const { return m_slots[static_cast<size_t>(m_currentSlot)].rows; }
     Slot& currentSlotData() { return m_slots[static_cast<size_t>(m_currentSlot)]; }
     const Slot& currentSlotData() const { return m_slots[static_cast<size_t>(m_currentSlot)]; }
-    int refuse(const std::string& path, const std::string& reason);
+    DefinitionLoad refuse(const std::string& path, const std::string& reason);
     void resetRowTables();
 
     Prompter& m_prompter;

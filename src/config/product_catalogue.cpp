@@ -24,11 +24,11 @@ ProductCatalogue::Entry readEntry(TokenReader& reader)
 
 }  // namespace
 
-int ProductCatalogue::read()
+ProductCatalogue::ReadResult ProductCatalogue::read()
 {
     const auto text = TextStoreFile(m_path).openForUpdate();
     parse(text.value_or(""));
-    return text ? 1 : 0;
+    return text ? ReadResult::Read : ReadResult::Unavailable;
 }
 
 void ProductCatalogue::parse(std::string_view text)

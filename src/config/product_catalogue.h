@@ -23,9 +23,10 @@ public:
 
     explicit ProductCatalogue(std::string path) : m_path(std::move(path)) {}
 
+    enum class ReadResult { Read, Unavailable };
     // Opens the file for update (creating it empty when missing) and reads every entry.
-    // Returns 1 when the file could be opened, 0 otherwise.
-    int read();
+    // Unavailable when the file could be neither opened nor created.
+    ReadResult read();
     // Reads the entries of a catalogue text; entries beyond the capacity are not kept.
     void parse(std::string_view text);
 

@@ -4,15 +4,13 @@
 #include <cstdlib>
 
 #include "config/port_rows.h"
+#include "config/product_capabilities.h"
 #include "config/product_catalogue.h"
 #include "config/value_codec.h"
 
 namespace quenda {
 
 namespace {
-
-constexpr std::array<std::string_view, 11> kDetailConfigurationProducts{
-    "90", "91", "92", "93", "50", "52", "54", "55", "80", "81", "82"};
 
 bool startsWith(std::string_view text, std::string_view prefix)
 {
@@ -55,10 +53,7 @@ RequestBuilder::RequestBuilder(WorkingDirectory directory, ParameterModel& model
 
 bool RequestBuilder::hasDetailConfiguration(std::string_view productId)
 {
-    for (std::string_view listed : kDetailConfigurationProducts)
-        if (listed == productId)
-            return true;
-    return false;
+    return capabilitiesOf(productId).detailConfiguration;
 }
 
 void RequestBuilder::readDevice(const DeviceRow& device)
@@ -89,7 +84,7 @@ bool RequestBuilder::loadDefinition(const DeviceRow& device, const std::string& 
     const std::string& firmware = device.field(ColFirmware);
     const std::string path = m_directory.filePath(productName + "_" + firmware + ".dcf");
     m_list.clearRows();
-    if (m_model.load(path, DefinitionKey::fromDeviceTexts(device.field(ColProductId), firmware)) != 1)
+    if (m_model.load(path, DefinitionKey::fromDeviceTexts(device.field(ColProductId), firmware)) != DefinitionLoad::Loaded)
         return false;
     m_model.setClassFilterIndex(0);
     m_list.showLoadedRows();

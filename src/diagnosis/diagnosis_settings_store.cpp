@@ -32,7 +32,8 @@ bool DiagnosisSettingsStore::save(int port, const DiagnosisChoice& choice) const
     const auto text = readWholeFile(m_path);
     if (exists && !text)
         return false;  // there but unreadable: keep it rather than lose its other sections
-    return writeFileAtomically(m_path, withChoiceForPort(text.value_or(std::string()), port, choice));
+    const std::string updated = withChoiceForPort(text.value_or(std::string()), port, choice);
+    return static_cast<bool>(writeFileAtomically(m_path, updated));
 }
 
 std::vector<uint8_t> DiagnosisSettingsStore::loopbackData() const

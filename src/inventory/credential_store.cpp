@@ -78,12 +78,14 @@ bool CredentialStore::save()
 bool CredentialStore::rewriteFile(std::string_view text)
 {
     m_stamp.reset();
-    if (m_file.rewrite(text)) {
+    const FileWriteResult written = m_file.rewrite(text);
+    if (written) {
         m_loaded = parseCredentialFile(text);
         m_stamp = currentStamp();
         return true;
     }
-    m_prompter.showMessage(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error);
+    m_prompter.showFailure(kWriteFailedCaption, kWriteFailedText, MessageIcon::Error,
+                           m_file.path() + ": " + written.reason());
     return false;
 }
 

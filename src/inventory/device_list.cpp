@@ -56,9 +56,11 @@ bool DeviceList::readDeviceList()
 void DeviceList::keepRejectedLines(const std::vector<RejectedLine>& rejected)
 {
     // Kept before anything else happens, so nothing typed is lost whatever follows.
-    if (!appendToFile(m_directory.filePath(kRejectedFileName), rejectedLinesText(rejected))) {
-        m_prompter.showMessage(kErrorCaption, std::string("Fail to write ") + kRejectedFileName +
-                               "! Registration.txt keeps the lines that hold no device.", MessageIcon::Error);
+    const std::string rejectedPath = m_directory.filePath(kRejectedFileName);
+    if (const FileWriteResult written = appendToFile(rejectedPath, rejectedLinesText(rejected)); !written) {
+        m_prompter.showFailure(kErrorCaption, std::string("Fail to write ") + kRejectedFileName +
+                               "! Registration.txt keeps the lines that hold no device.", MessageIcon::Error,
+                               rejectedPath + ": " + written.reason());
         m_unreadFileText = rejectedLinesText(rejected) + m_unreadFileText;
         return;
     }
@@ -85,8 +87,9 @@ bool DeviceList::writeDeviceList()
 
 bool DeviceList::writeText(std::string text)
 {
-    if (!writeFileAtomically(m_directory.filePath(kFileName), text)) {
-        m_prompter.showMessage(kErrorCaption, kWriteFailedText, MessageIcon::Error);
+    const std::string path = m_directory.filePath(kFileName);
+    if (const FileWriteResult written = writeFileAtomically(path, text); !written) {
+        m_prompter.showFailure(kErrorCaption, kWriteFailedText, MessageIcon::Error, path + ": " + written.reason());
         return false;
     }
     m_fileText = std::move(text);
@@ -138,7 +141,7 @@ void DeviceList::select(int row)
         m_table.setSelectedRow(row);
         emit monitorPortSelectionReset();
     }
-    if (checkCredentials() == 0)
+    if (checkCredentials() == CredentialCheck::Cancelled)
         m_handlingSelection = false;
     refreshOrSwitchConfiguration();
     emit selectionChanged(row);
@@ -169,11 +172,11 @@ void DeviceList::listChanged()
     emit selectionRemarkRequested();
 }
 
-int DeviceList::checkCredentials()
+DeviceList::CredentialCheck DeviceList::checkCredentials()
 {
     const int row = m_table.selectedRow();
     if (row < 0)
-        return 0;
+        return CredentialCheck::Cancelled;
     CredentialStore& store = m_credentials;
     store.load();
     const std::string mac = macForCredentials(m_table.field(row, ColMac));
@@ -181,7 +184,7 @@ int DeviceList::checkCredentials()
     CredentialSlot& slot = m_slots.first();
     slot.clearCredentials();
 
-    int result = 1;
+    CredentialCheck result = CredentialCheck::Ready;
     const auto stored = entry >= 0 && !m_authenticationFailed ? store.get(entry) : std::nullopt;
     if (stored) {
         slot.mac = mac;
@@ -203,7 +206,7 @@ int DeviceList::checkCredentials()
         } else {
             m_table.setField(row, ColStatus, std::string(kStatusEmptyId));
             m_host.clearBusy();
-            result = 0;
+            result = CredentialCheck::Cancelled;
         }
     }
     m_authenticationFailed = false;

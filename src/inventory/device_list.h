@@ -62,9 +62,10 @@ public:
     // Any other change notification of the list (rows going away, selection lost).
     void listChanged();
 
-    // Runs the credentials check for the selected row: 1 when credentials are in place, 0
-    // when the prompt was cancelled (or nothing is selected).
-    int checkCredentials();
+    enum class CredentialCheck { Ready, Cancelled };
+    // Runs the credentials check for the selected row: Ready when credentials are in place,
+    // Cancelled when the prompt was cancelled (or nothing is selected).
+    CredentialCheck checkCredentials();
     // Set when the device refused the credentials: the next check prompts, saying so.
     void setAuthenticationFailed(bool failed) { m_authenticationFailed = failed; }
     bool authenticationFailed() const { return m_authenticationFailed; }

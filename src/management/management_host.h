@@ -22,8 +22,8 @@ public:
     virtual CredentialSlot& selectedCredentials() = 0;
     virtual CredentialStore& credentialStore() = 0;
     virtual void setAuthenticationFailed(bool failed) = 0;
-    // Asks for credentials when none are known; 0 when there are none to use.
-    virtual int checkCredentials() = 0;
+    // Asks for credentials when none are known; false when there are none to use.
+    virtual bool checkCredentials() = 0;
     virtual bool isMonitorShown() const = 0;
     // A refusal was answered with new credentials while the monitor was shown.
     virtual void requestConfigurationView() = 0;

@@ -107,7 +107,7 @@ void ManagementOperations::onRefused()
     }
     m_host.setSelectedStatus(kStatusEmptyId);
     m_host.setAuthenticationFailed(true);
-    if (m_host.checkCredentials() == 0)
+    if (!m_host.checkCredentials())
         return;
     if (m_host.isMonitorShown()) {
         m_host.requestConfigurationView();

@@ -160,9 +160,9 @@ void ManagementSession::setAuthenticationFailed(bool failed)
     m_context.deviceList.setAuthenticationFailed(failed);
 }
 
-int ManagementSession::checkCredentials()
+bool ManagementSession::checkCredentials()
 {
-    return m_context.deviceList.checkCredentials();
+    return m_context.deviceList.checkCredentials() == DeviceList::CredentialCheck::Ready;
 }
 
 std::optional<PartRequest> ManagementSession::buildGet(int argument, bool followUp, bool portMode)

@@ -119,7 +119,7 @@ private:
     CredentialSlot& selectedCredentials() override;
     CredentialStore& credentialStore() override;
     void setAuthenticationFailed(bool failed) override;
-    int checkCredentials() override;
+    bool checkCredentials() override;
     bool isMonitorShown() const override { return m_context.state.isMonitorShown(); }
     void requestConfigurationView() override { emit configurationViewRequested(); }
 

@@ -1,7 +1,5 @@
 #include "memo/memo_store.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -108,9 +106,8 @@ bool MemoStore::save(std::string_view mac, std::string_view text) const
         report("Cannot write the memo " + path + ": " + error);
         return false;
     }
-    if (!writeFileAtomically(path, memoTextForFile(text))) {
-        const int code = errno;
-        report("Cannot write the memo " + path + ": " + std::strerror(code));
+    if (const FileWriteResult written = writeFileAtomically(path, memoTextForFile(text)); !written) {
+        report("Cannot write the memo " + path + ": " + written.reason());
         return false;
     }
     return true;

@@ -1,22 +1,12 @@
 #include "monitor/monitor_start_check.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quenda {
 
 namespace {
 
 constexpr size_t kFirmwareTextLimit = 9;
-
-constexpr std::array<std::string_view, 7> kFirstGeneration{"50", "52", "54", "55", "80", "81", "82"};
-constexpr std::array<std::string_view, 4> kSecondGeneration{"90", "91", "92", "93"};
-
-template <size_t N>
-bool contains(const std::array<std::string_view, N>& list, std::string_view value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 // The leading decimal digits of text as a number (0 when there are none). The text is at
 // most 9 characters long, so the number always fits.
@@ -54,13 +44,12 @@ FirmwareVersion parseFirmwareVersion(std::string_view text)
 
 bool isMonitorCapable(std::string_view productId)
 {
-    return contains(kFirstGeneration, productId) || contains(kSecondGeneration, productId);
+    return capabilitiesOf(productId).monitor != MonitorGeneration::None;
 }
 
 bool meetsMonitorMinimum(std::string_view productId, const FirmwareVersion& version)
 {
-    const FirmwareVersion minimum = contains(kSecondGeneration, productId) ? FirmwareVersion{1, 1, 2}
-                                                                          : FirmwareVersion{1, 3, 1};
+    const FirmwareVersion minimum = monitorMinimumFirmware(capabilitiesOf(productId).monitor);
     if (version.major <= 0)
         return false;
     if (version.major > minimum.major)

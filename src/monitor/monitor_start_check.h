@@ -3,16 +3,11 @@
 #include <string_view>
 
 #include "common/device_row.h"
+#include "config/product_capabilities.h"
 
 namespace quenda {
 
 // A firmware version as the configuration view shows it ("V1.3.1").
-struct FirmwareVersion {
-    int major = 0;
-    int minor = 0;
-    int patch = 0;
-};
-
 // Reads at most the first 9 characters: the first is skipped, then major up to the first ".",
 // minor up to the next ".", and the run of digits after it is the patch. Missing or
 // non-numeric parts read as 0.

@@ -29,7 +29,7 @@ MonitorStartVerdict MonitorStarter::requestStart()
 {
     const MonitorStartVerdict verdict = checkMonitorStart(m_console.selectedDevice(), firmwareText().toStdString());
     if (verdict == MonitorStartVerdict::FirmwareUnknown) {
-        if (m_console.deviceList().checkCredentials() != 0)
+        if (m_console.deviceList().checkCredentials() == DeviceList::CredentialCheck::Ready)
             m_session.requestOperation(Operation::Get, 0);
         return verdict;
     }

@@ -1,7 +1,5 @@
 #include "settings/console_settings.h"
 
-#include <cerrno>
-#include <cstring>
 
 #include "common/atomic_file.h"
 #include "common/prompter.h"
@@ -39,10 +37,8 @@ ConsoleSettings::SetOutcome ConsoleSettings::set(OptionsForm form)
     if (!m_trapReceiverSupported)
         form.trapReceiver = ListChoice::Disable;
     const SettingsLines lines = settingsFromForm(form);
-    if (!writeFileAtomically(m_file.path(), joinSettings(lines))) {
-        const int error = errno;
-        m_prompter.showMessage("Error", "Cannot write " + m_file.path() + ": " + std::strerror(error),
-                               MessageIcon::Error);
+    if (const FileWriteResult written = writeFileAtomically(m_file.path(), joinSettings(lines)); !written) {
+        m_prompter.showMessage("Error", "Cannot write " + m_file.path() + ": " + written.reason(), MessageIcon::Error);
         return {SetResult::NotWritten, OptionsField::None};
     }
     const SettingsLines old = m_lines;

@@ -15,7 +15,7 @@ bool SettingsFile::disableTrapReceiverLine() const
     const auto text = readWholeFile(m_path);
     if (!text || splitSettings(*text)[SettingTrapReceiver] != "Enable")
         return true;
-    return writeFileAtomically(m_path, replaceFirstLine(*text, "Disable"));
+    return static_cast<bool>(writeFileAtomically(m_path, replaceFirstLine(*text, "Disable")));
 }
 
 }  // namespace quenda

@@ -4,13 +4,19 @@ namespace quenda::test {
 
 void RecordingPrompter::showMessage(const std::string& caption, const std::string& text, MessageIcon icon)
 {
-    m_entries.push_back({Kind::Message, caption, text, icon, false, std::nullopt});
+    m_entries.push_back({Kind::Message, caption, text, icon, false, std::nullopt, {}});
+}
+
+void RecordingPrompter::showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                                    const std::string& cause)
+{
+    m_entries.push_back({Kind::Message, caption, text, icon, false, std::nullopt, cause});
 }
 
 Answer RecordingPrompter::ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                               MessageIcon icon)
 {
-    m_entries.push_back({Kind::Question, caption, text, icon, false, id});
+    m_entries.push_back({Kind::Question, caption, text, icon, false, id, {}});
     const Answer fallback = buttons == QuestionButtons::YesNo ? Answer::No : Answer::Cancel;
     if (m_answers.empty())
         return fallback;
@@ -21,7 +27,7 @@ Answer RecordingPrompter::ask(QuestionId id, const std::string& caption, const s
 
 std::optional<Credentials> RecordingPrompter::askCredentials(const CredentialPrompt& prompt)
 {
-    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused, std::nullopt});
+    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused, std::nullopt, {}});
     if (m_credentials.empty())
         return std::nullopt;
     auto credentials = m_credentials.front();

@@ -21,6 +21,7 @@ public:
         MessageIcon icon = MessageIcon::None;
         bool refused = false;  // credential prompts: opened after a refusal
         std::optional<QuestionId> question;  // questions: which one
+        std::string cause;     // failures: the cause shown beside the message
     };
 
     // Answers given to the next questions, in order; when none is left, Cancel/No.
@@ -29,6 +30,8 @@ public:
     void queueCredentials(std::optional<Credentials> credentials) { m_credentials.push_back(std::move(credentials)); }
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                     const std::string& cause) override;
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;

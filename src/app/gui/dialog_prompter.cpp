@@ -36,6 +36,16 @@ void DialogPrompter::showMessage(const std::string& caption, const std::string& 
     box.exec();
 }
 
+void DialogPrompter::showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                                 const std::string& cause)
+{
+    QMessageBox box(toQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok, m_parent);
+    box.setInformativeText(QString::fromStdString(cause));
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
+}
+
 Answer DialogPrompter::ask(QuestionId, const std::string& caption, const std::string& text, QuestionButtons buttons,
                            MessageIcon icon)
 {

@@ -13,6 +13,9 @@ public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    // The cause as the box's informative text under the message.
+    void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
+                     const std::string& cause) override;
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;

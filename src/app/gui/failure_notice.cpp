@@ -7,12 +7,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "protocol/failure_notice_text.h"
+
 namespace quenda {
 
 FailureNotice::FailureNotice(QWidget* parent)
-    : QDialog(parent), m_first(new QLabel(this)), m_second(new QLabel("Please, probe and add it again.", this))
+    : QDialog(parent), m_first(new QLabel(this)), m_second(new QLabel(QString::fromUtf8(kFailureNoticeAdvice.data(), kFailureNoticeAdvice.size()), this))
 {
-    setWindowTitle("Quenda Manager");
+    setWindowTitle(QString::fromUtf8(kFailureNoticeCaption.data(), kFailureNoticeCaption.size()));
     setModal(false);
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
@@ -33,7 +35,7 @@ FailureNotice::FailureNotice(QWidget* parent)
 
 void FailureNotice::setDevice(const QString& name, const QString& ip)
 {
-    m_first->setText(QString("Failed in connecting to [%1 : %2]").arg(name, ip));
+    m_first->setText(QString::fromStdString(failureNoticeFirstLine(name.toStdString(), ip.toStdString())));
 }
 
 QString FailureNotice::firstLine() const

@@ -18,7 +18,7 @@ protected:
 TEST_F(CredentialsCheck, StoredEntryFillsTheSlotWithoutAsking)
 {
     storeCredentials({{"00:01:02:0A:0B:01", "admin", "pass word"}});
-    EXPECT_EQ(list().checkCredentials(), 1);
+    EXPECT_EQ(list().checkCredentials(), DeviceList::CredentialCheck::Ready);
     EXPECT_TRUE(credentialPrompts().empty());
     const CredentialSlot& slot = m_console.credentialSlots().first();
     EXPECT_EQ(slot.mac, "00:01:02:0A:0B:01");
@@ -33,7 +33,7 @@ TEST_F(CredentialsCheck, TypedCredentialsOfANewDeviceWaitForTheDeviceToAcceptThe
     const std::string before = pwdFile();
     m_prompter.queueCredentials(Credentials{"admin", "secret"});
 
-    EXPECT_EQ(list().checkCredentials(), 1);
+    EXPECT_EQ(list().checkCredentials(), DeviceList::CredentialCheck::Ready);
     const auto prompts = credentialPrompts();
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].caption, "[dev1 : 10.0.0.1] Enter Device Password");
@@ -58,7 +58,7 @@ TEST_F(CredentialsCheck, AfterARefusalThePromptSaysSoAndReplacesTheEntryAtOnce)
     list().setAuthenticationFailed(true);
     m_prompter.queueCredentials(Credentials{"admin", "right one"});
 
-    EXPECT_EQ(list().checkCredentials(), 1);
+    EXPECT_EQ(list().checkCredentials(), DeviceList::CredentialCheck::Ready);
     ASSERT_EQ(credentialPrompts().size(), 1u);
     EXPECT_TRUE(credentialPrompts()[0].refused);
     EXPECT_FALSE(list().authenticationFailed());
@@ -67,7 +67,7 @@ TEST_F(CredentialsCheck, AfterARefusalThePromptSaysSoAndReplacesTheEntryAtOnce)
                              .text);
 
     // The flag is spent: the next check uses the stored entry.
-    EXPECT_EQ(list().checkCredentials(), 1);
+    EXPECT_EQ(list().checkCredentials(), DeviceList::CredentialCheck::Ready);
     EXPECT_EQ(credentialPrompts().size(), 1u);
 }
 
@@ -79,7 +79,7 @@ TEST_F(CredentialsCheck, CancelLeavesTheRowEmptyTheStoreUnchangedAndTheConsoleId
     m_console.credentialSlots().first().user = "stale";
     m_console.setBusy(true);
 
-    EXPECT_EQ(list().checkCredentials(), 0);
+    EXPECT_EQ(list().checkCredentials(), DeviceList::CredentialCheck::Cancelled);
     EXPECT_EQ(table().field(1, ColStatus), "STATUS_EMPTY_ID");
     EXPECT_EQ(pwdFile(), before);
     EXPECT_FALSE(m_console.isBusy());
@@ -89,7 +89,7 @@ TEST_F(CredentialsCheck, CancelLeavesTheRowEmptyTheStoreUnchangedAndTheConsoleId
 TEST_F(CredentialsCheck, NothingSelectedAsksNothing)
 {
     table().setSelectedRow(-1);
-    EXPECT_EQ(list().checkCredentials(), 0);
+    EXPECT_EQ(list().checkCredentials(), DeviceList::CredentialCheck::Cancelled);
     EXPECT_TRUE(m_prompter.entries().empty());
 }
 

@@ -101,6 +101,15 @@ TEST_F(FleetConfigurationCli, DiffAgainstASavedConfiguration)
                                          "5.1.9\tLocal TCP Port\t4100\t4001\n");
 }
 
+TEST_F(FleetConfigurationCli, SaveThatCannotWriteNamesTheFileAndTheReason)
+{
+    const QString target = file("no-such-folder/one.CNF");
+    const ProgramResult result = quenda({"save", "one", target, "--user", "u", "--password", "p"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.endsWith("[] File Open Error\nquenda: " + target + ": No such file or directory\n"))
+        << result.err.toStdString();
+}
+
 TEST_F(FleetConfigurationCli, DiffRefusesWhatLoadRefuses)
 {
     ASSERT_EQ(quenda({"save", "one", file("one.CNF"), "--user", "u", "--password", "p"}).status, 0);

@@ -26,7 +26,7 @@ std::string smallDefinition()
 
 void ConfigurationFixture::SetUp()
 {
-    ASSERT_EQ(m_model.loadText(smallDefinition(), "Test_2.1.dcf", DefinitionKey{90, 2, 1}), 1);
+    ASSERT_EQ(m_model.loadText(smallDefinition(), "Test_2.1.dcf", DefinitionKey{90, 2, 1}), DefinitionLoad::Loaded);
     m_list.showLoadedRows();
     ASSERT_EQ(m_list.rowCount(), RowCount);
     const char* shown[] = {"dev", "9600  bps", "Off", "Auto", "2.1.0", "30  sec", "", "lab"};

@@ -93,6 +93,28 @@ TEST(AtomicFile, FailureKeepsTheOldFile)
     EXPECT_FALSE(writeFileAtomically(dir.file("missing-folder/data.txt"), "x"));
 }
 
+TEST(AtomicFile, FailureCarriesTheReason)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.txt"));
+    struct Case {
+        FileWriteResult result;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {writeFileAtomically(dir.file("missing-folder/data.txt"), "x"), "No such file or directory"},
+        {appendToFile(dir.file("missing-folder/log.txt"), "x"), "No such file or directory"},
+        {writeFileAtomically(dir.file("folder.txt"), "x"), "not a regular file"},
+        {appendToFile(dir.file("folder.txt"), "x"), "Is a directory"},
+        {writeFileAtomically(dir.file("written.txt"), "x"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(static_cast<bool>(c.result), c.reason.empty());
+        EXPECT_EQ(c.result.reason(), c.reason);
+    }
+}
+
 TEST(TextStoreFile, OpeningForUpdateCreatesAnEmptyFile)
 {
     test::TempDir dir;

@@ -16,7 +16,7 @@ using test::plainEntries;
 
 class DefinitionLoaderTest : public ::testing::Test {
 protected:
-    int load(const std::string& text, DefinitionKey key = {1, 1, 0}, const std::string& name = "Test_1.0.dcf")
+    DefinitionLoad load(const std::string& text, DefinitionKey key = {1, 1, 0}, const std::string& name = "Test_1.0.dcf")
     {
         m_dir.write(name, text);
         return m_model.load(m_dir.file(name), key);
@@ -47,7 +47,7 @@ std::string fourPortText()
 
 TEST_F(DefinitionLoaderTest, InstancesAreLaidOutAfterTheFirstAndNumbered)
 {
-    ASSERT_EQ(load(fourPortText()), 1);
+    ASSERT_EQ(load(fourPortText()), DefinitionLoad::Loaded);
     ASSERT_EQ(m_model.rowCount(), 50);
     EXPECT_EQ(m_model.record(10).identifier, "5.1.1");
     EXPECT_EQ(m_model.record(10).classPath, "Port/1/Line");
@@ -71,7 +71,7 @@ TEST_F(DefinitionLoaderTest, CopiesKeepAccessAndValueNames)
         {{1, 0, 0}, {3, 1, 1}},
         plainEntries(1) + definitionEntry("5.0.1", "FLAG", "Port/[inst]", "Parity", "R/O", 1, "<none>",
                                           {{7, "Seven"}}, {{0, "None"}, {1, "Odd"}}));
-    ASSERT_EQ(load(text), 1);
+    ASSERT_EQ(load(text), DefinitionLoad::Loaded);
     for (int row : {1, 2, 3}) {
         EXPECT_EQ(m_model.accessCode(row), AccessCode::ReadOnly);
         EXPECT_EQ(m_model.valueNames(row).defined, (std::vector<NamedValue>{{7, "Seven"}}));
@@ -81,7 +81,7 @@ TEST_F(DefinitionLoaderTest, CopiesKeepAccessAndValueNames)
 
 TEST_F(DefinitionLoaderTest, SingleInstanceIdentifiersHaveEveryZeroComponentNumbered)
 {
-    ASSERT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.0", "char", "/Serial/[inst]/Baud", "Speed"))), 1);
+    ASSERT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.0", "char", "/Serial/[inst]/Baud", "Speed"))), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.record(0).identifier, "1.1.1");
     EXPECT_EQ(m_model.record(0).classPath, "/Serial/1/Baud");
     // A leading "/" belongs to the class filter entry.
@@ -90,7 +90,7 @@ TEST_F(DefinitionLoaderTest, SingleInstanceIdentifiersHaveEveryZeroComponentNumb
 
 TEST_F(DefinitionLoaderTest, FirstClassNotInUseLoadsNoRows)
 {
-    ASSERT_EQ(load(definitionText({{1, 0, -1}}, plainEntries(3))), 1);
+    ASSERT_EQ(load(definitionText({{1, 0, -1}}, plainEntries(3))), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.rowCount(), 0);
     EXPECT_EQ(m_model.classFilterEntries(), (std::vector<std::string>{"All classes"}));
     EXPECT_EQ(m_model.findRowByIdentifier("1.1.1"), -1);
@@ -102,7 +102,7 @@ TEST_F(DefinitionLoaderTest, FieldsAreReadWithNoneAndUnderscoreRules)
         {{1, 0, 1}},
         definitionEntry("1.0.1", "unsigned_long", "System", "Baud_Rate", "R/W", 4, "bps", {{0, "Auto_Baud"}}) +
             definitionEntry("1.0.2", "*int", "System", "Reserved", "HIDDEN", 2, "<none>"));
-    ASSERT_EQ(load(text), 1);
+    ASSERT_EQ(load(text), DefinitionLoad::Loaded);
     const ParameterRecord& baud = m_model.record(0);
     EXPECT_EQ(baud.typeName, "unsigned long");
     EXPECT_EQ(baud.label, "Baud Rate");
@@ -117,11 +117,11 @@ TEST_F(DefinitionLoaderTest, FieldsAreReadWithNoneAndUnderscoreRules)
 TEST_F(DefinitionLoaderTest, SlotsAreReusedByKeyAndHandedOutInOrder)
 {
     const std::string text = definitionText({{1, 0, 0}}, plainEntries(1));
-    ASSERT_EQ(load(text, {1, 2, 1}), 1);
+    ASSERT_EQ(load(text, {1, 2, 1}), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.currentSlot(), 0);
-    ASSERT_EQ(load(text, {50, 1, 3}), 1);
+    ASSERT_EQ(load(text, {50, 1, 3}), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.currentSlot(), 1);
-    ASSERT_EQ(load(text, {1, 2, 1}), 1);
+    ASSERT_EQ(load(text, {1, 2, 1}), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.currentSlot(), 0);
     EXPECT_EQ(m_model.highestSlot(), 1);
 }
@@ -129,10 +129,10 @@ TEST_F(DefinitionLoaderTest, SlotsAreReusedByKeyAndHandedOutInOrder)
 TEST_F(DefinitionLoaderTest, LoadClearsMarksAndResetsEverySlotsClassIndex)
 {
     const std::string text = definitionText({{1, 0, 1}}, plainEntries(2));
-    ASSERT_EQ(load(text, {1, 1, 0}), 1);
+    ASSERT_EQ(load(text, {1, 1, 0}), DefinitionLoad::Loaded);
     m_model.setClassFilterIndex(0);
     m_model.setModified(1, true);
-    ASSERT_EQ(load(text, {1, 1, 0}), 1);
+    ASSERT_EQ(load(text, {1, 1, 0}), DefinitionLoad::Loaded);
     EXPECT_FALSE(m_model.isModified(1));
     EXPECT_EQ(m_model.classFilterIndex(), 1);
 }
@@ -140,10 +140,10 @@ TEST_F(DefinitionLoaderTest, LoadClearsMarksAndResetsEverySlotsClassIndex)
 TEST_F(DefinitionLoaderTest, MissingFileNamesThePathAndFallsBackToSlotZero)
 {
     const std::string text = definitionText({{1, 0, 0}}, plainEntries(1));
-    ASSERT_EQ(load(text, {1, 1, 0}), 1);
-    ASSERT_EQ(load(text, {2, 1, 0}), 1);
+    ASSERT_EQ(load(text, {1, 1, 0}), DefinitionLoad::Loaded);
+    ASSERT_EQ(load(text, {2, 1, 0}), DefinitionLoad::Loaded);
     ASSERT_EQ(m_model.currentSlot(), 1);
-    EXPECT_EQ(m_model.load(m_dir.file("Nothing_1.0.dcf"), {3, 1, 0}), -1);
+    EXPECT_EQ(m_model.load(m_dir.file("Nothing_1.0.dcf"), {3, 1, 0}), DefinitionLoad::Refused);
     EXPECT_EQ(m_model.currentSlot(), 0);
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].caption, "Error");
@@ -153,7 +153,7 @@ TEST_F(DefinitionLoaderTest, MissingFileNamesThePathAndFallsBackToSlotZero)
 
 TEST_F(DefinitionLoaderTest, FindRowByIdentifierIsExact)
 {
-    ASSERT_EQ(load(fourPortText()), 1);
+    ASSERT_EQ(load(fourPortText()), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.findRowByIdentifier("5.2.1"), 20);
     EXPECT_EQ(m_model.findRowByIdentifier("5.2"), -1);
     EXPECT_EQ(m_model.findRowByIdentifier(""), -1);
@@ -161,7 +161,7 @@ TEST_F(DefinitionLoaderTest, FindRowByIdentifierIsExact)
 
 TEST_F(DefinitionLoaderTest, FindRowRangeIgnoresThePrefixsLastCharacter)
 {
-    ASSERT_EQ(load(fourPortText()), 1);
+    ASSERT_EQ(load(fourPortText()), DefinitionLoad::Loaded);
     const auto port2 = m_model.findRowRange("5.2.0");
     EXPECT_EQ(port2.first, 20);
     EXPECT_EQ(port2.last, 29);
@@ -181,7 +181,7 @@ TEST_F(DefinitionLoaderTest, FindRowRangeIgnoresThePrefixsLastCharacter)
 
 TEST_F(DefinitionLoaderTest, OnlyOneMatchLeavesTheLastRowUnset)
 {
-    ASSERT_EQ(load(definitionText({{1, 0, 1}}, plainEntries(1) + definitionEntry("3.0.1", "char", "Net", "X"))), 1);
+    ASSERT_EQ(load(definitionText({{1, 0, 1}}, plainEntries(1) + definitionEntry("3.0.1", "char", "Net", "X"))), DefinitionLoad::Loaded);
     const auto range = m_model.findRowRange("3.1.0");
     EXPECT_EQ(range.first, 1);
     EXPECT_EQ(range.last, -1);
@@ -193,7 +193,7 @@ TEST_F(DefinitionLoaderTest, ClassPathsThatDifferInTheirFirstComponentAddEntries
         {{1, 0, 2}, {1, 3, 3}},
         definitionEntry("1.0.1", "char", "System/Info", "A") + definitionEntry("1.0.2", "char", "System/More", "B") +
             definitionEntry("1.0.3", "char", "Alarm", "C") + definitionEntry("3.0.1", "char", "System", "D"));
-    ASSERT_EQ(load(text), 1);
+    ASSERT_EQ(load(text), DefinitionLoad::Loaded);
     // "System" starts class 0; "Alarm" is not part of it; a new class always adds an entry.
     EXPECT_EQ(m_model.classFilterEntries(), (std::vector<std::string>{"All classes", "System", "Alarm", "System"}));
     EXPECT_EQ(m_model.classFilterBoundary(2), 2);
@@ -206,7 +206,7 @@ TEST_F(DefinitionLoaderTest, HiddenRowsTakeARowNumber)
     const std::string text = definitionText(
         {{1, 0, 2}}, plainEntries(1) + definitionEntry("1.0.2", "*long", "System", "Reserved", "HIDDEN", 4) +
                          plainEntries(1, "System", 3));
-    ASSERT_EQ(load(text), 1);
+    ASSERT_EQ(load(text), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.rowCount(), 3);
     EXPECT_EQ(m_model.accessCode(1), AccessCode::Hidden);
     EXPECT_EQ(m_model.findRowByIdentifier("1.1.3"), 2);
@@ -216,20 +216,20 @@ TEST_F(DefinitionLoaderTest, EndTokenStopsReadingWhereverItStands)
 {
     // Three rows announced, two present before "<END>".
     const std::string text = definitionText({{1, 0, 2}}, plainEntries(2));
-    ASSERT_EQ(load(text), 1);
+    ASSERT_EQ(load(text), DefinitionLoad::Loaded);
     EXPECT_EQ(identifiers(), (std::vector<std::string>{"1.1.1", "1.1.2"}));
     EXPECT_EQ(m_model.classFilterBoundary(2), 2);
     // The end of the text in the middle of an entry drops that entry.
     std::string cut = definitionText({{1, 0, 2}}, plainEntries(2) + "1.0.3\tchar\tSystem");
     cut.erase(cut.rfind("<END>"));
-    ASSERT_EQ(load(cut), 1);
+    ASSERT_EQ(load(cut), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.rowCount(), 2);
 }
 
 TEST_F(DefinitionLoaderTest, EndInTheFirstInstanceStillNumbersItsRows)
 {
     const std::string text = definitionText({{3, 0, 2}}, definitionEntry("5.0.1", "char", "Port/[inst]", "A"));
-    ASSERT_EQ(load(text), 1);
+    ASSERT_EQ(load(text), DefinitionLoad::Loaded);
     EXPECT_EQ(identifiers(), (std::vector<std::string>{"5.1.1"}));
     EXPECT_EQ(m_model.record(0).classPath, "Port/1");
 }
@@ -239,7 +239,7 @@ TEST_F(DefinitionLoaderTest, OverlongTokensAreCut)
     const std::string label(500, 'L');
     ASSERT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.1", "char", "System", label, "R/W", 1, "<none>",
                                                                 {{1, std::string(300, 'n')}}))),
-              1);
+              DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.record(0).label, std::string(DefinitionFile::kMaxTokenLength, 'L'));
     EXPECT_EQ(m_model.record(0).access, "R/W");
     EXPECT_EQ(m_model.valueNames(0).defined[0].name, std::string(DefinitionFile::kMaxTokenLength, 'n'));
@@ -255,7 +255,7 @@ class MalformedDefinitionTest : public DefinitionLoaderTest, public ::testing::W
 
 TEST_P(MalformedDefinitionTest, LoadsWhatCanBeReadWithoutComplaint)
 {
-    EXPECT_EQ(load(GetParam().text), 1);
+    EXPECT_EQ(load(GetParam().text), DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.rowCount(), GetParam().rows);
     EXPECT_TRUE(m_prompter.messages().empty());
 }
@@ -290,9 +290,9 @@ class RefusedDefinitionTest : public DefinitionLoaderTest, public ::testing::Wit
 
 TEST_P(RefusedDefinitionTest, IsRefusedWithAMessageNamingTheFile)
 {
-    ASSERT_EQ(load(definitionText({{1, 0, 0}}, plainEntries(1)), {1, 1, 0}), 1);
-    ASSERT_EQ(load(definitionText({{1, 0, 0}}, plainEntries(1)), {2, 1, 0}), 1);
-    EXPECT_EQ(load(GetParam().text, {3, 1, 0}, "Big_1.0.dcf"), -1);
+    ASSERT_EQ(load(definitionText({{1, 0, 0}}, plainEntries(1)), {1, 1, 0}), DefinitionLoad::Loaded);
+    ASSERT_EQ(load(definitionText({{1, 0, 0}}, plainEntries(1)), {2, 1, 0}), DefinitionLoad::Loaded);
+    EXPECT_EQ(load(GetParam().text, {3, 1, 0}, "Big_1.0.dcf"), DefinitionLoad::Refused);
     EXPECT_EQ(m_model.currentSlot(), 0);
     EXPECT_EQ(m_model.highestSlot(), 1);  // no slot handed out for a refused file
     ASSERT_EQ(m_prompter.messages().size(), 1u);
@@ -336,11 +336,11 @@ TEST_F(DefinitionLoaderTest, TwentyNamesAreKeptTwentyOneEnumerationEntriesRefuse
     const test::Names twenty(names.begin(), names.begin() + 20);
     ASSERT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.1", "FLAG", "S", "F", "R/W", 1, "<none>",
                                                                 twenty, twenty))),
-              1);
+              DefinitionLoad::Loaded);
     EXPECT_EQ(m_model.valueNames(0).enumeration.size(), 20u);
     EXPECT_EQ(load(definitionText({{1, 0, 0}}, definitionEntry("1.0.1", "FLAG", "S", "F", "R/W", 1, "<none>", {},
                                                                 names))),
-              -1);
+              DefinitionLoad::Refused);
     ASSERT_FALSE(m_prompter.messages().empty());
     EXPECT_NE(m_prompter.messages().back().text.find("more than 20 enumeration entries"), std::string::npos);
 }
@@ -349,14 +349,14 @@ TEST_F(DefinitionLoaderTest, KeysOutsideTheModelAndTheHundredAndFirstKeyAreRefus
 {
     const std::string text = definitionText({{1, 0, 0}}, plainEntries(1));
     for (const DefinitionKey key : {DefinitionKey{100, 1, 0}, DefinitionKey{1, 20, 0}, DefinitionKey{1, 1, 30}})
-        EXPECT_EQ(load(text, key), -1);
+        EXPECT_EQ(load(text, key), DefinitionLoad::Refused);
     for (int i = 0; i < ParameterModel::kSlotCount; ++i)
-        ASSERT_EQ(load(text, {i, 1, 0}), 1);
+        ASSERT_EQ(load(text, {i, 1, 0}), DefinitionLoad::Loaded);
     m_prompter.clear();
-    EXPECT_EQ(load(text, {0, 2, 0}, "Extra_2.0.dcf"), -1);
+    EXPECT_EQ(load(text, {0, 2, 0}, "Extra_2.0.dcf"), DefinitionLoad::Refused);
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_NE(m_prompter.messages()[0].text.find(m_dir.file("Extra_2.0.dcf")), std::string::npos);
-    EXPECT_EQ(load(text, {7, 1, 0}), 1);  // a key seen before still loads
+    EXPECT_EQ(load(text, {7, 1, 0}), DefinitionLoad::Loaded);  // a key seen before still loads
     EXPECT_EQ(m_model.currentSlot(), 7);
 }
 

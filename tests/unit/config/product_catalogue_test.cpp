@@ -66,7 +66,7 @@ TEST(ProductCatalogueTest, MissingFileIsCreatedEmpty)
 {
     TempDir dir;
     ProductCatalogue catalogue(dir.file("prodid.ini"));
-    EXPECT_EQ(catalogue.read(), 1);
+    EXPECT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Read);
     EXPECT_TRUE(dir.exists("prodid.ini"));
     EXPECT_EQ(catalogue.entryCount(), 0);
     EXPECT_EQ(catalogue.findById("01"), -1);
@@ -76,7 +76,7 @@ TEST(ProductCatalogueTest, UnreadablePlaceReturnsZero)
 {
     TempDir dir;
     ProductCatalogue catalogue(dir.file("missing-folder/prodid.ini"));
-    EXPECT_EQ(catalogue.read(), 0);
+    EXPECT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Unavailable);
     EXPECT_EQ(catalogue.entryCount(), 0);
 }
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ProductCatalogue catalogue(test::dataDir() + "/prodid.ini");
-        ASSERT_EQ(catalogue.read(), 1);
+        ASSERT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Read);
         for (const auto& entry : catalogue.entries())
             m_products[entry.id] = entry.name;
         const std::regex name(R"(([A-Za-z0-9]+)_(\d+)\.(\d+)\.dcf)");
@@ -110,7 +110,7 @@ TEST_F(ShippedDataTest, EveryDefinitionFileLoadsWithTheLayoutTheProgramReliesOn)
         for (const Version version : m_versions[name]) {
             const std::string file = path(name, version);
             SCOPED_TRACE(file);
-            ASSERT_EQ(model.load(file, {std::stoi(id), version.major, version.minor}), 1);
+            ASSERT_EQ(model.load(file, {std::stoi(id), version.major, version.minor}), DefinitionLoad::Loaded);
             ASSERT_TRUE(prompter.entries().empty());
 
             const auto& entries = model.classFilterEntries();
@@ -198,7 +198,7 @@ TEST_F(ShippedDataTest, TheFilesTogetherUseEveryTypeAndFeature)
         for (const Version version : m_versions[name]) {
             const std::string file = path(name, version);
             none = none || readWholeFile(file).value_or("").find("<none>") != std::string::npos;
-            ASSERT_EQ(model.load(file, {std::stoi(id), version.major, version.minor}), 1);
+            ASSERT_EQ(model.load(file, {std::stoi(id), version.major, version.minor}), DefinitionLoad::Loaded);
             for (int row = 0; row < model.rowCount(); ++row) {
                 const ParameterRecord& record = model.record(row);
                 types.insert(record.typeName);
