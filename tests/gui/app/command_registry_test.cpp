@@ -4,8 +4,11 @@
 #include <QMenu>
 
 #include "app/command_state.h"
+#include "app/console.h"
 #include "app/gui/command_registry.h"
 #include "common/console_state.h"
+#include "support/recording_prompter.h"
+#include "support/temp_dir.h"
 
 namespace quenda {
 namespace {
@@ -94,6 +97,34 @@ TEST_F(CommandRegistryTest, AnAddedCommandFollowsItsNeighbourInFollowingMenus)
     EXPECT_TRUE(m_commands.registerCommand(CommandId::Compare, [&compares] { ++compares; }));
     added->trigger();
     EXPECT_EQ(compares, 1);
+}
+
+// The window's wiring: the console's shared flags reach the table rules through stateChanged.
+TEST(CommandRegistryOverConsole, TableRulesFollowTheConsolesFlags)
+{
+    test::TempDir dir;
+    test::RecordingPrompter prompter;
+    Console console(WorkingDirectory(dir.path()), prompter, [] { return false; });
+    CommandRegistry commands(nullptr, [&console] { return console.commandContext(); });
+    commands.refreshOn(&console, &Console::stateChanged);
+    for (CommandId id : {CommandId::Probe, CommandId::Diagnosis})
+        ASSERT_TRUE(commands.registerCommand(id, [] {}, commands.tableRule(id)));
+    commands.refresh();
+    QAction* probe = commands.action(CommandId::Probe);
+    QAction* diagnosis = commands.action(CommandId::Diagnosis);
+    EXPECT_TRUE(probe->isEnabled());
+    EXPECT_FALSE(diagnosis->isEnabled());
+
+    console.state().busy.set(true);
+    EXPECT_FALSE(probe->isEnabled());
+    console.state().busy.set(false);
+    EXPECT_TRUE(probe->isEnabled());
+
+    console.state().lowerPane.set(LowerPane::Monitor);
+    console.state().monitorPortSelected.set(true);
+    EXPECT_TRUE(diagnosis->isEnabled());
+    console.state().diagnosisOpen.set(true);
+    EXPECT_FALSE(diagnosis->isEnabled()) << "one Diagnosis window at a time";
 }
 
 }  // namespace
