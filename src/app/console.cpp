@@ -11,12 +11,12 @@ Console::Console(WorkingDirectory directory, Prompter& prompter, TrapServiceChec
     , m_prompter(prompter)
     , m_canBindTrapPort(canBindTrapPort ? std::move(canBindTrapPort) : TrapServiceCheck::PortProbe(&quenda::canBindTrapPort))
     , m_settings(m_directory.filePath("settings.txt"), m_prompter)
-    , m_deviceList(m_devices, m_credentialSlots, m_prompter, m_directory, *this)
+    , m_inventory(m_directory, m_prompter, m_state)
 {
     // The enabling rules read the selected row's status and product id.
-    connect(&m_devices, &DeviceTable::selectedRowChanged, this, &Console::stateChanged);
-    connect(&m_devices, &DeviceTable::dataChanged, this, &Console::stateChanged);
-    connect(&m_devices, &DeviceTable::layoutChanged, this, &Console::stateChanged);
+    connect(&devices(), &DeviceTable::selectedRowChanged, this, &Console::stateChanged);
+    connect(&devices(), &DeviceTable::dataChanged, this, &Console::stateChanged);
+    connect(&devices(), &DeviceTable::layoutChanged, this, &Console::stateChanged);
     connect(&m_settings, &ConsoleSettings::changed, this, &Console::stateChanged);
     for (StateFlag* flag : {&m_state.busy, &m_state.configurationStale, &m_state.monitorStale,
                             &m_state.monitorPortSelected, &m_state.diagnosisOpen, &m_state.deleting,
@@ -51,7 +51,7 @@ CommandContext Console::commandContext() const
 {
     CommandContext context;
     context.busy = m_state.busy.value();
-    const DeviceRow* selected = m_devices.selectedDevice();
+    const DeviceRow* selected = m_inventory.selectedDevice();
     context.rowSelected = selected != nullptr;
     if (selected) {
         context.selectedStatus = selected->field(ColStatus);

@@ -12,10 +12,8 @@
 #include "common/device_row.h"
 #include "common/prompter.h"
 #include "common/working_directory.h"
-#include "inventory/credential_slot_table.h"
-#include "inventory/device_list.h"
-#include "inventory/device_list_host.h"
-#include "inventory/device_table.h"
+#include "inventory/device_inventory.h"
+#include "management/management_session_factory.h"
 #include "settings/console_settings.h"
 
 namespace quenda {
@@ -24,7 +22,7 @@ namespace quenda {
 // directory, settings lines, trap-receiver availability, the shared flags, the device table
 // with its credential slots and flows. The composition root owns it and hands each subsystem
 // the parts it uses.
-class Console final : public QObject, public DeviceListHost {
+class Console final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Console)
 
@@ -47,30 +45,31 @@ public:
     // The shared flags, each with its change signal; the accessors below are shorthands.
     ConsoleState& state() { return m_state; }
     const ConsoleState& state() const { return m_state; }
-    bool isBusy() const override { return m_state.busy.value(); }
+    bool isBusy() const { return m_state.busy.value(); }
     void setBusy(bool busy) { m_state.busy.set(busy); }
-    void clearBusy() override { setBusy(false); }
     LowerPane lowerPane() const { return m_state.lowerPane.value(); }
     void setLowerPane(LowerPane pane) { m_state.lowerPane.set(pane); }
     void setConfigurationStale(bool stale) { m_state.configurationStale.set(stale); }
     void setMonitorStale(bool stale) { m_state.monitorStale.set(stale); }
     void setMonitorPortSelected(bool selected) { m_state.monitorPortSelected.set(selected); }
     void setDiagnosisOpen(bool open) { m_state.diagnosisOpen.set(open); }
-    bool isMonitorShown() const override { return m_state.lowerPane.isMonitorShown(); }
-    bool isDeleting() const override { return m_state.deleting.value(); }
-    void setDeleting(bool deleting) override { m_state.deleting.set(deleting); }
+    bool isMonitorShown() const { return m_state.lowerPane.isMonitorShown(); }
+    bool isDeleting() const { return m_state.deleting.value(); }
     bool isProbeRunning() const { return m_state.probeRunning.value(); }
     void setProbeRunning(bool running) { m_state.probeRunning.set(running); }
 
     // The device table; its selected row is the selected device everywhere.
-    DeviceTable& devices() { return m_devices; }
-    const DeviceTable& devices() const { return m_devices; }
+    DeviceInventory& inventory() { return m_inventory; }
+    DeviceTable& devices() { return m_inventory.devices(); }
+    const DeviceTable& devices() const { return m_inventory.devices(); }
     // The selected row's fields, or nullptr when nothing is selected.
-    const DeviceRow* selectedDevice() const { return m_devices.selectedDevice(); }
-    CredentialSlotTable& credentialSlots() { return m_credentialSlots; }
-    DeviceList& deviceList() { return m_deviceList; }
+    const DeviceRow* selectedDevice() const { return m_inventory.selectedDevice(); }
+    CredentialSlotTable& credentialSlots() { return m_inventory.credentialSlots(); }
+    DeviceList& deviceList() { return m_inventory.deviceList(); }
 
     CommandContext commandContext() const;
+    // What a management session on this console works on.
+    ManagementParts managementParts() { return {m_inventory, m_prompter, m_directory, m_settings, m_state}; }
 
     // Steps run in order when the console shuts down (before the window state is saved).
     void addShutdownStep(std::function<void()> step);
@@ -87,9 +86,7 @@ private:
     ConsoleSettings m_settings;
     TrapServiceState m_trapService;
     ConsoleState m_state;
-    DeviceTable m_devices;
-    CredentialSlotTable m_credentialSlots;
-    DeviceList m_deviceList;
+    DeviceInventory m_inventory;
     std::vector<std::function<void()>> m_shutdownSteps;
     bool m_shutDown = false;
 };

@@ -7,11 +7,13 @@
 #include <ostream>
 #include <span>
 
-#include "app/console.h"
 #include "cli/cli_command.h"
 #include "cli/prompt_options.h"
 #include "cli/stderr_prompter.h"
 #include "cli/terminal_text.h"
+#include "common/console_state.h"
+#include "inventory/device_inventory.h"
+#include "settings/console_settings.h"
 
 namespace quenda {
 
@@ -119,19 +121,24 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std:
     const std::filesystem::path started = std::filesystem::current_path(noCurrent);
     const std::string invocationDirectory = noCurrent ? workingDirectory.path() : started.string();
     workingDirectory.makeCurrent();
-    Console console(workingDirectory, prompter);
-    console.readSettings();
-    CliContext context{console,           prompter,
+    // The command line's own composition: the settings, the shared flags and the device table.
+    ConsoleSettings settings(workingDirectory.filePath("settings.txt"), prompter);
+    settings.read();
+    ConsoleState state;
+    DeviceInventory inventory(workingDirectory, prompter, state);
+    std::vector<std::function<void()>> shutdownSteps;
+    CliContext context{inventory,         prompter,
                        out,               err,
                        invocationDirectory, errIsTerminal,
                        &in,               rawErr,
-                       console.workingDirectory(), console.consoleSettings(),
-                       console.deviceList(), console.devices(),
-                       console.state(),
-                       [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); }};
+                       workingDirectory,  settings,
+                       inventory.deviceList(), inventory.devices(),
+                       state,
+                       [&shutdownSteps](std::function<void()> step) { shutdownSteps.push_back(std::move(step)); }};
     try {
         const int status = command->run(context, commandArguments);
-        console.shutDown();
+        for (const auto& step : shutdownSteps)
+            step();
         return status;
     } catch (const CliUsageError& error) {
         err << kProgram << ' ' << command->name << ": " << error.message << '\n';

@@ -10,7 +10,7 @@
 
 namespace quenda {
 
-class Console;
+class DeviceInventory;
 class ConsoleSettings;
 class DeviceList;
 class DeviceTable;
@@ -20,8 +20,8 @@ struct ConsoleState;
 
 // What a command of the `quenda` program gets to work with.
 struct CliContext {
-    // The console the program composed; only the management session is built over it whole.
-    Console& console;
+    // The device table with its credential slots and flows.
+    DeviceInventory& inventory;
     // Message boxes, questions and password prompts, on stderr.
     StderrPrompter& prompter;
     std::ostream& out;

@@ -7,12 +7,13 @@
 #include <cctype>
 #include <ostream>
 
-#include "app/console.h"
-#include "app/console_management.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
+#include "common/console_state.h"
 #include "common/mac_text.h"
+#include "inventory/device_inventory.h"
+#include "management/management_session_factory.h"
 #include "protocol/failure_notice_text.h"
 
 namespace quenda {
@@ -38,9 +39,18 @@ int findDeviceInTable(const DeviceTable& table, const std::string& device)
     return -1;
 }
 
+namespace {
+
+ManagementParts managementPartsOf(CliContext& context)
+{
+    return {context.inventory, context.prompter, context.directory, context.settings, context.state};
+}
+
+}  // namespace
+
 int findDeviceRow(CliContext& context, const std::string& device)
 {
-    const int row = findDeviceInTable(context.console.devices(), device);
+    const int row = findDeviceInTable(context.devices, device);
     if (row < 0)
         context.prompter.showMessage("Error", "No device " + device + " in the device table", MessageIcon::Error);
     return row;
@@ -62,7 +72,7 @@ EngineTimings ManagedDevice::timingsFromEnvironment()
 }
 
 ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
-    : m_context(context), m_session(makeManagementSession(context.console, timings))
+    : m_context(context), m_session(makeManagementSession(managementPartsOf(context), timings))
 {
     openDeviceTable(context);
     QObject::connect(m_session.get(), &ManagementSession::failureNoticeRequested, m_session.get(),
@@ -77,11 +87,11 @@ ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
 
 bool ManagedDevice::select(const std::string& device)
 {
-    DeviceTable& table = m_context.console.devices();
+    DeviceTable& table = m_context.devices;
     const int row = findDeviceRow(m_context, device);
     if (row < 0)
         return false;
-    DeviceList& list = m_context.console.deviceList();
+    DeviceList& list = m_context.deviceList;
     list.select(row);
     if (table.field(row, ColStatus) == kStatusCorrectId)
         return true;
@@ -140,7 +150,7 @@ std::optional<OperationOutcome> ManagedDevice::outcomeOf(Operation operation) co
 
 bool ManagedDevice::readConfiguration()
 {
-    const DeviceRow* device = m_context.console.selectedDevice();
+    const DeviceRow* device = m_context.devices.selectedDevice();
     // An unsupported device is not sent a get it could not be shown.
     if (!device || !m_session->builder().checkSupported(*device))
         return false;
@@ -151,9 +161,9 @@ bool ManagedDevice::readConfiguration()
 
 bool ManagedDevice::lastGetSucceeded() const
 {
-    const DeviceRow* device = m_context.console.selectedDevice();
+    const DeviceRow* device = m_context.devices.selectedDevice();
     return outcomeOf(Operation::Get) == OperationOutcome::Answered && device &&
-           device->field(ColStatus) == kStatusGetSuccess && !m_context.console.isBusy();
+           device->field(ColStatus) == kStatusGetSuccess && !m_context.state.busy.value();
 }
 
 std::vector<ConfigurationLine> ManagedDevice::configurationLines()

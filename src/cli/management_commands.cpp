@@ -4,7 +4,8 @@
 #include <charconv>
 #include <ostream>
 
-#include "app/console.h"
+#include "common/console_state.h"
+#include "inventory/device_inventory.h"
 #include "cli/assignment.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
@@ -141,7 +142,7 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         if (portOption && !classHasPorts(className))
             throw CliUsageError{"--port: the class \"" + className + "\" has no ports"};
         // A port count the table does not know (a model without one) does not limit the ports.
-        const int portCount = portCountOf(context.console.selectedDevice());
+        const int portCount = portCountOf(context.devices.selectedDevice());
         if (portOption && portCount > 0 && port > portCount)
             throw CliUsageError{"--port: the device has no port " + *portOption};
         session.configurationList().showClassEntry(classEntry);
@@ -223,7 +224,7 @@ DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& devi
                                         const std::string& savedText, LoadScope scope, bool printRows)
 {
     if (!device.select(deviceName))
-        return findDeviceInTable(context.console.devices(), deviceName) < 0 ? DeviceWriteResult::NotFound
+        return findDeviceInTable(context.devices, deviceName) < 0 ? DeviceWriteResult::NotFound
                                                                             : DeviceWriteResult::Refused;
     ManagementSession& session = device.session();
     // Marks left by a device before this one are not this device's changes.
@@ -233,7 +234,7 @@ DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& devi
         return get == OperationOutcome::Answered ? DeviceWriteResult::Failed : resultOf(get);
     }
     ConfigurationFileOperations files(session.configurationList(), context.prompter);
-    if (!files.applySavedText(context.console.selectedDevice(), savedText, scope))
+    if (!files.applySavedText(context.devices.selectedDevice(), savedText, scope))
         return DeviceWriteResult::NotMatching;
     const DeviceWriteResult result = writeMarkedRows(context, device);
     if (printRows)
@@ -271,8 +272,8 @@ int runSaveCommand(CliContext& context, std::span<const std::string> rawArgument
     if (!device.select(deviceName) || !device.readConfiguration())
         return kExitFailed;
     ConfigurationFileOperations files(device.session().configurationList(), context.prompter);
-    const bool saved = files.saveConfiguration(context.console.selectedDevice(),
-                                               context.console.devices().selectedRow(),
+    const bool saved = files.saveConfiguration(context.devices.selectedDevice(),
+                                               context.devices.selectedRow(),
                                                configurationFilePath(context, file));
     return saved ? kExitDone : kExitFailed;
 }

@@ -6,7 +6,8 @@
 #include <charconv>
 #include <ostream>
 
-#include "app/console.h"
+#include "common/console_state.h"
+#include "inventory/device_inventory.h"
 #include "cli/cli_command.h"
 #include "cli/configuration_json.h"
 #include "cli/managed_device.h"
@@ -36,18 +37,18 @@ int cyclesArgument(const std::optional<std::string>& text)
 // configuration is read first when the firmware version is not known yet.
 bool startMonitor(CliContext& context, ManagedDevice& device, MonitorStarter& starter)
 {
-    if (checkMonitorStart(context.console.selectedDevice(), starter.firmwareText().toStdString()) ==
+    if (checkMonitorStart(context.devices.selectedDevice(), starter.firmwareText().toStdString()) ==
             MonitorStartVerdict::FirmwareUnknown &&
         !device.readConfiguration())
         return false;
-    if (checkMonitorStart(context.console.selectedDevice(), starter.firmwareText().toStdString()) ==
+    if (checkMonitorStart(context.devices.selectedDevice(), starter.firmwareText().toStdString()) ==
         MonitorStartVerdict::FirmwareUnknown) {
         context.err << "quenda: the device did not report its firmware version\n";
         return false;
     }
     if (starter.requestStart() != MonitorStartVerdict::Allowed)
         return false;
-    context.console.setLowerPane(LowerPane::Monitor);
+    context.state.lowerPane.set(LowerPane::Monitor);
     return starter.activate() == MonitorStarter::Activation::Polling;
 }
 
@@ -123,7 +124,7 @@ int runMonitorCommand(CliContext& context, std::span<const std::string> rawArgum
     ManagedDevice device(context);
     if (!device.select(arguments.positional()[0]))
         return kExitFailed;
-    MonitorStarter starter(context.console, device.session());
+    MonitorStarter starter(context.inventory, context.prompter, context.state, device.session());
     if (!startMonitor(context, device, starter))
         return kExitFailed;
     const MonitorTableModel& table = device.session().monitorTable();
@@ -142,9 +143,9 @@ int runMonitorCommand(CliContext& context, std::span<const std::string> rawArgum
 std::optional<PortSettings> MonitorPortSettingsLookup::portSettings(int deviceRow, int port)
 {
     ManagedDevice& device = m_device;
-    if (!device.select(m_context.console.devices().field(deviceRow, ColMac)))
+    if (!device.select(m_context.devices.field(deviceRow, ColMac)))
         return std::nullopt;
-    MonitorStarter starter(m_context.console, device.session());
+    MonitorStarter starter(m_context.inventory, m_context.prompter, m_context.state, device.session());
     if (!startMonitor(m_context, device, starter))
         return std::nullopt;
     const bool answered = waitForCycles(m_context, device, 1, [] {});

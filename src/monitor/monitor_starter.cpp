@@ -1,6 +1,7 @@
 #include "monitor/monitor_starter.h"
 
-#include "app/console.h"
+#include "common/console_state.h"
+#include "inventory/device_inventory.h"
 #include "management/management_session.h"
 
 namespace quenda {
@@ -13,7 +14,9 @@ constexpr int kFirmwareTextLimit = 9;
 
 }  // namespace
 
-MonitorStarter::MonitorStarter(Console& console, ManagementSession& session) : m_console(console), m_session(session)
+MonitorStarter::MonitorStarter(DeviceInventory& inventory, Prompter& prompter, ConsoleState& state,
+                               ManagementSession& session)
+    : m_inventory(inventory), m_prompter(prompter), m_state(state), m_session(session)
 {
 }
 
@@ -27,15 +30,15 @@ QString MonitorStarter::firmwareText() const
 
 MonitorStartVerdict MonitorStarter::requestStart()
 {
-    const MonitorStartVerdict verdict = checkMonitorStart(m_console.selectedDevice(), firmwareText().toStdString());
+    const MonitorStartVerdict verdict = checkMonitorStart(m_inventory.selectedDevice(), firmwareText().toStdString());
     if (verdict == MonitorStartVerdict::FirmwareUnknown) {
-        if (m_console.deviceList().checkCredentials() == DeviceList::CredentialCheck::Ready)
+        if (m_inventory.deviceList().checkCredentials() == DeviceList::CredentialCheck::Ready)
             m_session.requestOperation(Operation::Get, 0);
         return verdict;
     }
     const std::string_view message = monitorStartMessage(verdict);
     if (!message.empty())
-        m_console.prompter().showMessage("", std::string(message), MessageIcon::Warning);
+        m_prompter.showMessage("", std::string(message), MessageIcon::Warning);
     return verdict;
 }
 
@@ -44,22 +47,22 @@ MonitorStarter::Activation MonitorStarter::activate()
     stop();
     m_session.monitorTable().clear();
     m_session.setMonitorSelectedRow(-1);
-    m_console.setMonitorPortSelected(false);
+    m_state.monitorPortSelected.set(false);
 
-    const DeviceRow* device = m_console.selectedDevice();
+    const DeviceRow* device = m_inventory.selectedDevice();
     if (device && device->field(ColStatus) == kStatusEmptyId)
         return Activation::NoCredentials;
     const MonitorStartVerdict verdict = checkMonitorStart(device, firmwareText().toStdString());
     if (verdict != MonitorStartVerdict::Allowed) {
         const std::string_view message = monitorStartMessage(verdict);
         if (!message.empty())
-            m_console.prompter().showMessage("", std::string(message), MessageIcon::Warning);
+            m_prompter.showMessage("", std::string(message), MessageIcon::Warning);
         return Activation::Refused;
     }
-    m_console.setBusy(true);
+    m_state.busy.set(true);
     if (m_session.requestOperation(Operation::MonitorPortList) == 0 ||
         !m_session.engine().isCurrent(Operation::MonitorPortList)) {
-        m_console.setBusy(false);
+        m_state.busy.set(false);
         return Activation::NotSent;
     }
     return Activation::Polling;

@@ -8,8 +8,10 @@
 
 namespace quenda {
 
-class Console;
+class DeviceInventory;
 class ManagementSession;
+class Prompter;
+struct ConsoleState;
 
 // Starting and stopping the monitor of the selected device, the same for the window and the
 // command line: the checks before the monitor is shown, and the steps each time it becomes
@@ -23,7 +25,7 @@ public:
         NotSent,       // the request could not go out (the reason was shown)
     };
 
-    MonitorStarter(Console& console, ManagementSession& session);
+    MonitorStarter(DeviceInventory& inventory, Prompter& prompter, ConsoleState& state, ManagementSession& session);
 
     // The firmware version text the configuration view shows for the selected device.
     QString firmwareText() const;
@@ -42,7 +44,9 @@ public:
     void stop();
 
 private:
-    Console& m_console;
+    DeviceInventory& m_inventory;
+    Prompter& m_prompter;
+    ConsoleState& m_state;
     ManagementSession& m_session;
 };
 

@@ -1,7 +1,6 @@
 #include "app/gui/composition.h"
 
 #include "app/console.h"
-#include "app/console_management.h"
 #include "app/gui/command_registry.h"
 #include "app/gui/external_tools_installer.h"
 #include "app/gui/main_window.h"
@@ -26,7 +25,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     auto window =
         std::make_unique<MainWindow>(state.lowerPane, state.busy, [&console] { return console.commandContext(); });
     Shell& shell = window->shell();
-    auto* session = makeManagementSession(console, options.timings, nextProcessTransactionId, window.get()).release();
+    auto* session = makeManagementSession(console.managementParts(), options.timings, nextProcessTransactionId, window.get()).release();
     session->setObjectName("ManagementSession");
     auto* configurationView = new ConfigurationView;
     auto* monitorPane = new MonitorPane;
@@ -44,7 +43,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     if (options.manageDevices) {
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
         installMonitor(shell, monitorPane,
-                       {*session, std::make_shared<MonitorStarter>(console, *session), devices, console.prompter(),
+                       {*session, std::make_shared<MonitorStarter>(console.inventory(), console.prompter(), console.state(), *session), devices, console.prompter(),
                         console.workingDirectory(), state.lowerPane, state.monitorPortSelected, state.diagnosisOpen});
     }
     // The locating server and the trap receiver start from the settings as read here.

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "app/console.h"
-#include "app/console_management.h"
 #include "config/value_codec.h"
 #include "inventory/credential_store.h"
 #include "support/operation_end_waiter.h"
@@ -83,7 +82,7 @@ protected:
         test::copyShippedData(dir.path());
         console = std::make_unique<Console>(WorkingDirectory(dir.path()), prompter, [] { return false; });
         console->devices().appendRow(DeviceRow{{"lab", "127.0.0.9", kMac, "03", "2.1", "1", "1", "Quick", ""}});
-        session = makeManagementSession(*console, kFast, [] { return kTransactionId; });
+        session = makeManagementSession(console->managementParts(), kFast, [] { return kTransactionId; });
         ended = std::make_unique<test::OperationEndWaiter>(session->engine());
     }
 

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "app/console.h"
-#include "app/console_management.h"
 #include "monitor/monitor_starter.h"
 #include "support/monitor_fleet_test.h"
 
@@ -32,8 +31,8 @@ protected:
         console->start();
         for (const DeviceRow* row : {&kSerialBench, &kOldLumat, &kLabRack, &kSilent})
             console->devices().appendRow(*row);
-        session = makeManagementSession(*console, kFast);
-        starter = std::make_unique<MonitorStarter>(*console, *session);
+        session = makeManagementSession(console->managementParts(), kFast);
+        starter = std::make_unique<MonitorStarter>(console->inventory(), prompter, console->state(), *session);
         ended = std::make_unique<test::OperationEndWaiter>(session->engine());
         sent = std::make_unique<QSignalSpy>(&session->engine(), &RequestEngine::requestSent);
     }
@@ -120,7 +119,7 @@ TEST_F(MonitorPollingTest, ImmediateCompletionStillWaitsForEveryPort)
 {
     EngineTimings immediate = kFast;
     immediate.completion = 0;
-    session = makeManagementSession(*console, immediate);
+    session = makeManagementSession(console->managementParts(), immediate);
     QSignalSpy cycles(&session->engine(), &RequestEngine::operationEnded);
     console->deviceList().select(0);
     ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
