@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "common/prompter.h"
-#include "inventory/probe_session.h"
+#include "discovery/probe_session.h"
 
 namespace {
 

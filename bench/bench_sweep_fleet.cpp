@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "inventory/address_range.h"
-#include "inventory/sweep_session.h"
+#include "discovery/address_range.h"
+#include "discovery/sweep_session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "inventory/address_range.h"
+#include "discovery/address_range.h"
 #include "fuzz_check.h"
 
 using quenda::fuzz::check;

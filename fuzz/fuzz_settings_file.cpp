@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/connection_tool_command.h"
+#include "tools/connection_tool_command.h"
 #include "settings/options_form.h"
 #include "fuzz_check.h"
 

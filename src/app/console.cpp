@@ -1,6 +1,6 @@
 #include "app/console.h"
 
-#include "app/trap_port_probe.h"
+#include "traps/trap_port_probe.h"
 
 namespace quenda {
 

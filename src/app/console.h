@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/command_state.h"
-#include "app/trap_service_check.h"
+#include "traps/trap_service_check.h"
 #include "common/console_state.h"
 #include "common/device_row.h"
 #include "common/prompter.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/bar_sizes.h"
+#include "ui/bar_sizes.h"
 #include "app/window_state.h"
 
 namespace quenda {

@@ -11,9 +11,9 @@
 #include "cli/stderr_prompter.h"
 #include "common/console_state.h"
 #include "inventory/device_table.h"
-#include "inventory/device_table_sink.h"
-#include "inventory/discovery_commands.h"
-#include "inventory/probe_rows.h"
+#include "discovery/device_table_sink.h"
+#include "discovery/discovery_commands.h"
+#include "discovery/probe_rows.h"
 
 namespace quenda {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <ostream>
 
-#include "app/external_tools.h"
-#include "app/process_tool_launcher.h"
+#include "tools/external_tools.h"
+#include "tools/process_tool_launcher.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"

@@ -6,10 +6,10 @@
 #include "cli/cli_command.h"
 #include "cli/discovery_cli_commands.h"
 #include "cli/inventory_commands.h"
-#include "inventory/address_range.h"
+#include "discovery/address_range.h"
 #include "inventory/device_table.h"
-#include "inventory/device_table_sink.h"
-#include "inventory/discovery_commands.h"
+#include "discovery/device_table_sink.h"
+#include "discovery/discovery_commands.h"
 
 namespace quenda {
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <unistd.h>
 
-#include "app/trap_port_probe.h"
+#include "traps/trap_port_probe.h"
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"

@@ -4,7 +4,7 @@
 #include "common/working_directory.h"
 #include "inventory/device_table.h"
 #include "settings/settings_lines.h"
-#include "app/trap_port_probe.h"
+#include "traps/trap_port_probe.h"
 #include "traps/sender_directory_feed.h"
 
 namespace quenda {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/tool_launcher.h"
+#include "tools/tool_launcher.h"
 
 namespace quenda::test {
 

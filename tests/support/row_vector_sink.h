@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "inventory/device_row_sink.h"
+#include "discovery/device_row_sink.h"
 
 namespace quenda::test {
 

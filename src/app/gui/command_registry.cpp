@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/gui/toolbar_icons.h"
+#include "ui/gui/toolbar_icons.h"
 
 namespace quenda {
 

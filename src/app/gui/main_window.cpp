@@ -22,7 +22,7 @@
 #include "app/command_state.h"
 #include "app/gui/command_registry.h"
 #include "app/gui/lock_key_indicators.h"
-#include "app/gui/pane_furniture_installer.h"
+#include "ui/gui/pane_furniture_installer.h"
 #include "app/gui/shell.h"
 #include "app/gui/view_switcher.h"
 #include "common/console_state.h"

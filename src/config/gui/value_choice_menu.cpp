@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/popup_placement.h"
+#include "ui/popup_placement.h"
 
 namespace quenda {
 

@@ -8,8 +8,8 @@
 
 #include "app/command_table.h"
 #include "app/console.h"
-#include "app/external_tools.h"
-#include "app/process_tool_launcher.h"
+#include "tools/external_tools.h"
+#include "tools/process_tool_launcher.h"
 #include "support/recording_launcher.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include <QUdpSocket>
 
 #include "app/console.h"
-#include "app/trap_port_probe.h"
+#include "traps/trap_port_probe.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 

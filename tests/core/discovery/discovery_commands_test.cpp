@@ -3,7 +3,7 @@
 #include <regex>
 #include <sstream>
 
-#include "inventory/discovery_commands.h"
+#include "discovery/discovery_commands.h"
 #include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"

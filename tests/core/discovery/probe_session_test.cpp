@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 
-#include "inventory/probe_session.h"
+#include "discovery/probe_session.h"
 #include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
-#include "inventory/quick_connect_session.h"
+#include "discovery/quick_connect_session.h"
 #include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"

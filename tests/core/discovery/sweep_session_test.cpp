@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "inventory/sweep_session.h"
+#include "discovery/sweep_session.h"
 #include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"

@@ -10,8 +10,8 @@
 
 #include "app/command_table.h"
 #include "app/console.h"
-#include "app/external_tools.h"
-#include "app/gui/external_tool_commands.h"
+#include "tools/external_tools.h"
+#include "tools/gui/external_tool_commands.h"
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "support/recording_launcher.h"

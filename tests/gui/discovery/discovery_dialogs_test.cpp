@@ -11,8 +11,8 @@
 #include <QTableView>
 #include <QUdpSocket>
 
-#include "inventory/gui/probe_dialog.h"
-#include "inventory/gui/quick_connect_dialog.h"
+#include "discovery/gui/probe_dialog.h"
+#include "discovery/gui/quick_connect_dialog.h"
 #include "support/discovery_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"

@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-#include "inventory/gui/probe_dialog.h"
+#include "discovery/gui/probe_dialog.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
 #include "support/virtual_fleet.h"

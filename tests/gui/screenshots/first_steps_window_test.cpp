@@ -26,7 +26,7 @@
 #include "config/gui/configuration_view.h"
 #include "inventory/credential_store.h"
 #include "inventory/gui/password_dialog.h"
-#include "inventory/gui/probe_dialog.h"
+#include "discovery/gui/probe_dialog.h"
 #include "locator/gui/locating_server_pane.h"
 #include "monitor/gui/monitor_pane.h"
 #include "support/operation_end_waiter.h"

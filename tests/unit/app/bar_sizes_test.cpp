@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/bar_sizes.h"
-#include "app/popup_placement.h"
+#include "ui/bar_sizes.h"
+#include "ui/popup_placement.h"
 
 using namespace quenda;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/connection_tool_command.h"
+#include "tools/connection_tool_command.h"
 
 using namespace quenda;
 

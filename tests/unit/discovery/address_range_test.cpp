@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "inventory/address_range.h"
+#include "discovery/address_range.h"
 #include "inventory/device_export.h"
 
 namespace quenda {

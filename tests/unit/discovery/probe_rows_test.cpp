@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "inventory/probe_rows.h"
+#include "discovery/probe_rows.h"
 #include "support/row_vector_sink.h"
 
 namespace quenda {

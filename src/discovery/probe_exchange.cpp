@@ -1,0 +1,134 @@
+#include "discovery/probe_exchange.h"
+
+#include <algorithm>
+#include <span>
+
+#include "common/prompter.h"
+#include "inventory/device_list.h"
+#include "protocol/message_format.h"
+
+namespace quenda {
+
+ProbeExchange::ProbeExchange(Prompter& prompter, ProbeRunningHook probeRunning, ProbeTimings timings, QObject* parent)
+    : QObject(parent), m_prompter(prompter), m_probeRunning(std::move(probeRunning)), m_timings(timings)
+{
+    m_window.setSingleShot(true);
+    m_window.setTimerType(Qt::PreciseTimer);
+    connect(&m_window, &QTimer::timeout, this, &ProbeExchange::windowExpired);
+    connect(&m_socket, &ManagementSocket::datagramReceived, this,
+            [this](const QByteArray& datagram, const QHostAddress& sender) { emit datagramReceived(datagram, sender.toString()); });
+}
+
+ProbeExchange::~ProbeExchange()
+{
+    setProbeRunning(false);
+}
+
+void ProbeExchange::send(const QHostAddress& destination)
+{
+    setProbeRunning(true);
+    m_checksumErrors = 0;
+    sendRequest(destination);
+    openWindow();
+    m_probing = true;
+    emit probingChanged(true);
+}
+
+void ProbeExchange::begin()
+{
+    setProbeRunning(true);
+    m_checksumErrors = 0;
+    m_probing = true;
+    emit probingChanged(true);
+}
+
+void ProbeExchange::sendRequest(const QHostAddress& destination)
+{
+    m_socket.sendDatagram(kProbeRequest, destination, m_timings.devicePort);
+}
+
+void ProbeExchange::openWindow()
+{
+    m_window.start(m_timings.windowMs);
+}
+
+void ProbeExchange::finish(std::string status, bool failed)
+{
+    setProbeRunning(false);
+    m_window.stop();
+    m_probing = false;
+    m_probeResult = std::move(status);
+    showStatus(withChecksumErrors(m_probeResult), failed);
+    m_showsProbeResult = true;
+    emit probingChanged(false);
+}
+
+void ProbeExchange::finishListing(int devicesListed)
+{
+    if (devicesListed > 0)
+        finish(devicesProbedText(devicesListed), false);
+    else
+        finish("No device probed : ", true);
+}
+
+int ProbeExchange::remainingMs() const
+{
+    // remainingTime() rounds; never report more than the window.
+    return m_probing ? std::clamp(m_window.remainingTime(), 0, m_timings.windowMs) : 0;
+}
+
+std::optional<ProbeAnswer> ProbeExchange::answerIn(const QByteArray& datagram)
+{
+    const auto result = parseProbeResponse(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(datagram.constData()), static_cast<size_t>(datagram.size())));
+    if (result.status != ProbeParseStatus::Ok)
+        return std::nullopt;
+    if (!result.answer.checksumMatches()) {
+        if (++m_checksumErrors == 1)
+            m_prompter.showMessage("Error", "Checksum Error!", MessageIcon::None);
+        else if (m_showsProbeResult)
+            showStatus(withChecksumErrors(m_probeResult), m_failed);  // a late answer: the count grows
+    }
+    return result.answer;
+}
+
+void ProbeExchange::setStatus(std::string text, bool failed)
+{
+    m_showsProbeResult = false;
+    showStatus(std::move(text), failed);
+}
+
+void ProbeExchange::reportAdded(const AddOutcome& outcome)
+{
+    if (outcome.refused > 0)
+        m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
+    setStatus(devicesAddedText(outcome.added), outcome.added == 0);
+}
+
+void ProbeExchange::showStatus(std::string text, bool failed)
+{
+    m_status = std::move(text);
+    m_failed = failed;
+    emit statusChanged();
+}
+
+std::string ProbeExchange::withChecksumErrors(const std::string& status) const
+{
+    // The first bad answer had its message box; the ones after it are counted here.
+    const int further = m_checksumErrors - 1;
+    if (further <= 0 || status.empty())
+        return status;
+    return status + std::to_string(further) + (further == 1 ? " more answer" : " more answers") +
+           " with a checksum error";
+}
+
+void ProbeExchange::setProbeRunning(bool running)
+{
+    if (m_runningSet == running)
+        return;
+    m_runningSet = running;
+    if (m_probeRunning)
+        m_probeRunning(running);
+}
+
+}  // namespace quenda

@@ -1,0 +1,79 @@
+#include "discovery/probe_session.h"
+
+#include <algorithm>
+
+#include "common/prompter.h"
+#include "inventory/device_list.h"
+#include "discovery/probe_rows.h"
+
+namespace quenda {
+
+ProbeSession::ProbeSession(Prompter& prompter, ProbeRunningHook probeRunning, ProbeTimings timings, QObject* parent)
+    : QObject(parent), m_prompter(prompter), m_exchange(prompter, std::move(probeRunning), timings)
+{
+    connect(&m_exchange, &ProbeExchange::windowExpired, this, &ProbeSession::finishWindow);
+    connect(&m_exchange, &ProbeExchange::datagramReceived, this, &ProbeSession::handleDatagram);
+    connect(&m_exchange, &ProbeExchange::probingChanged, this, &ProbeSession::probingChanged);
+    connect(&m_exchange, &ProbeExchange::statusChanged, this, &ProbeSession::statusChanged);
+}
+
+ProbeSession::~ProbeSession() = default;
+
+void ProbeSession::start()
+{
+    m_rows.clear();
+    m_checked.clear();
+    emit rowsReset();
+    m_exchange.setStatus("Probing...", false);
+    m_exchange.send(QHostAddress(QHostAddress::Broadcast));
+}
+
+bool ProbeSession::isChecked(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_checked.size()) && m_checked[static_cast<size_t>(row)];
+}
+
+void ProbeSession::setChecked(int row, bool checked)
+{
+    if (row < 0 || row >= static_cast<int>(m_checked.size()))
+        return;
+    m_checked[static_cast<size_t>(row)] = checked;
+    emit checksChanged();
+}
+
+void ProbeSession::setAllChecked(bool checked)
+{
+    std::fill(m_checked.begin(), m_checked.end(), checked);
+    emit checksChanged();
+}
+
+void ProbeSession::addChecked(DeviceRowSink& table)
+{
+    std::vector<DeviceRow> ticked;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_checked[i])
+            ticked.push_back(m_rows[i]);
+    if (ticked.empty()) {
+        m_exchange.setStatus("No device selected : ", true);
+        return;
+    }
+    m_exchange.reportAdded(addProbedRows(table, ticked));
+}
+
+void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sender)
+{
+    const auto answer = m_exchange.answerIn(datagram);
+    if (!answer)
+        return;
+    if (!appendNewDevice(m_rows, probeListRow(*answer, sender.toStdString())))
+        return;
+    m_checked.push_back(false);
+    emit rowAppended(static_cast<int>(m_rows.size()) - 1);
+}
+
+void ProbeSession::finishWindow()
+{
+    m_exchange.finishListing(static_cast<int>(m_rows.size()));
+}
+
+}  // namespace quenda
