@@ -7,10 +7,8 @@
 
 #include <chrono>
 
-#include "app/console.h"
 #include "app/gui/view_switcher.h"
-#include "support/recording_prompter.h"
-#include "support/temp_dir.h"
+#include "common/console_state.h"
 
 namespace quenda {
 namespace {
@@ -19,14 +17,12 @@ using namespace std::chrono_literals;
 
 class ViewSwitcherTest : public ::testing::Test {
 protected:
-    test::TempDir dir;
-    test::RecordingPrompter prompter;
-    Console console{WorkingDirectory(dir.path()), prompter, [] { return true; }};
+    StateFlag busy;
 };
 
 TEST_F(ViewSwitcherTest, HoverLookResetsAfterItsPeriod)
 {
-    ViewSwitcher switcher(console, nullptr, 100ms);
+    ViewSwitcher switcher(busy, nullptr, 100ms);
     switcher.resize(switcher.sizeHint());
     switcher.show();
     const QPoint monitorButton = switcher.buttonRect(ViewSwitcher::Button::Monitor).center();
@@ -46,8 +42,8 @@ TEST_F(ViewSwitcherTest, HoverLookResetsAfterItsPeriod)
 
 TEST_F(ViewSwitcherTest, HoverResetPeriodIsASecondUnlessGiven)
 {
-    EXPECT_EQ(ViewSwitcher(console).hoverResetPeriod(), 1000ms);
-    EXPECT_EQ(ViewSwitcher(console, nullptr, 100ms).hoverResetPeriod(), 100ms);
+    EXPECT_EQ(ViewSwitcher(busy).hoverResetPeriod(), 1000ms);
+    EXPECT_EQ(ViewSwitcher(busy, nullptr, 100ms).hoverResetPeriod(), 100ms);
 }
 
 }  // namespace
