@@ -80,7 +80,7 @@ struct FakeBuilder final : OperationBuilder {
     int rebootsBuilt = 0;
     CredentialChange change;
     std::optional<RequestBytes> answer(uint8_t code) { return refuse ? std::nullopt : std::optional(RequestBytes{0x03, code}); }
-    std::optional<PartRequest> buildGet(int, bool, bool) override
+    std::optional<PartRequest> buildGet(int, int, bool) override
     {
         const auto bytes = answer(0xA0);
         if (!bytes)
