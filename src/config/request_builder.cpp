@@ -106,7 +106,8 @@ std::optional<RequestFrame> RequestBuilder::frameFor(std::optional<RequestHeader
     return frame;
 }
 
-RequestBuilder::Request RequestBuilder::buildGet(const DeviceRow& device, CredentialSlot& slot, int argument)
+RequestBuilder::Request RequestBuilder::buildGet(const DeviceRow& device, CredentialSlot& slot, int argument,
+                                                GetScope scope)
 {
     readDevice(device);
     const std::string& productId = device.field(ColProductId);
@@ -118,13 +119,14 @@ RequestBuilder::Request RequestBuilder::buildGet(const DeviceRow& device, Creden
     auto frame = frameFor(configurationHeaderFor(device, slot), device, slot, CmdGet, m_transactionIds());
     if (!frame)
         return std::nullopt;
-    m_getRecordsOutstanding = 0;
+    m_getRecordsAsked = 0;
+    m_resumeRow = 0;
     if (argument == 0) {
         for (uint8_t byte : kGetEverythingRecord)
             frame->appendByte(byte);
-        m_getRecordsOutstanding = 1;
+        m_getRecordsAsked = 1;
     } else {
-        appendRowRecords(*frame, argument);
+        appendRowRecords(*frame, argument, scope);
     }
     return frame->finish();
 }
@@ -132,24 +134,24 @@ RequestBuilder::Request RequestBuilder::buildGet(const DeviceRow& device, Creden
 // One record with value length 0 per row of the range, from the resume row on; a request
 // grown past the size limit stops after the row that took it there, which the follow-up
 // requests again.
-void RequestBuilder::appendRowRecords(RequestFrame& frame, int argument)
+void RequestBuilder::appendRowRecords(RequestFrame& frame, int argument, GetScope scope)
 {
     int first = 0;
     int last = -1;
-    if (m_portMode) {
+    if (scope.portMode) {
         first = portFirstRow(m_model.classFilterBoundary(m_model.classFilterIndex()), argument);
         last = first + kRowsPerPort - 1;
     } else {
         first = m_model.classFilterBoundary(argument);
         last = m_model.classFilterBoundary(argument + 1) - 1;
     }
-    for (int row = first + m_resumeRow; row <= last; ++row) {
+    for (int row = first + std::max(0, scope.resumeRow); row <= last; ++row) {
         const std::string& identifier = m_model.record(row).identifier;
         if (identifier.empty())
             continue;
         appendIdentifier(frame.data(), identifier);
         frame.appendU16(0);
-        ++m_getRecordsOutstanding;
+        ++m_getRecordsAsked;
         if (row != last && frame.size() > kRequestSizeLimit) {
             m_resumeRow = row - first;
             return;

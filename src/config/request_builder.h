@@ -20,9 +20,16 @@
 
 namespace quenda {
 
+// Which rows a get of argument n >= 1 asks for: from resumeRow on (counted from the first row
+// of the range), the rows of class filter entry n, or in port mode the 21 rows of port n.
+struct GetScope {
+    int resumeRow = 0;
+    bool portMode = false;
+};
+
 // Builds the get, set, reboot and monitor requests for the selected device: which parameter
-// records go into a request, with which values, cut at the size limit. Keeps the state between
-// builds (product id, resume row, port mode, credential change).
+// records go into a request, with which values, cut at the size limit. Remembers what the last
+// builds found out (product id, where a cut request resumes, the credentials a set changes).
 class RequestBuilder final {
 public:
     using Request = std::optional<std::vector<uint8_t>>;
@@ -34,9 +41,8 @@ public:
     RequestBuilder(WorkingDirectory directory, ParameterModel& model, ConfigurationList& list, Prompter& prompter,
                    TransactionIdSource transactionIds = nextProcessTransactionId);
 
-    // Argument 0: the whole device (loads its definition file first). Argument n >= 1: the rows
-    // of class filter entry n, or in port mode the 21 rows of port n. nullopt: nothing to send.
-    Request buildGet(const DeviceRow& device, CredentialSlot& slot, int argument);
+    // Argument 0: the whole device (loads its definition file first). nullopt: nothing to send.
+    Request buildGet(const DeviceRow& device, CredentialSlot& slot, int argument, GetScope scope = {});
     // The marked rows of the list.
     Request buildSet(const DeviceRow& device, CredentialSlot& slot);
     Request buildReboot(const DeviceRow& device, CredentialSlot& slot);
@@ -53,15 +59,12 @@ public:
     int monitorProductIdNumber() const { return m_monitorProductId; }
     ByteOrder monitorByteOrder() const { return byteOrderForProductId(m_monitorProductId); }
 
-    // Row where the follow-up of a request cut at the size limit starts; 0 when none is due.
-    // For get it counts from the first row of the requested range, for set it is a display row.
+    // Row where the follow-up of the last request, cut at the size limit, starts; 0 when none
+    // is due. For get it counts from the first row of the requested range, for set it is a
+    // display row.
     int resumeRow() const { return m_resumeRow; }
-    void clearResumeRow() { m_resumeRow = 0; }
-    // Records the last get request asked for that no answer has brought yet.
-    int getRecordsOutstanding() const { return m_getRecordsOutstanding; }
-    void noteGetRecordAnswered() { m_getRecordsOutstanding = std::max(0, m_getRecordsOutstanding - 1); }
-    bool portMode() const { return m_portMode; }
-    void setPortMode(bool on) { m_portMode = on; }
+    // Records the last get request asked for (the get operation counts the answered ones).
+    int getRecordsAsked() const { return m_getRecordsAsked; }
     const CredentialChange& credentialChange() const { return m_credentialChange; }
     CredentialChange& credentialChange() { return m_credentialChange; }
     void clearCredentialChange() { m_credentialChange = {}; }
@@ -76,7 +79,7 @@ private:
     // nullopt, after telling the user, when the row's MAC text is not a MAC address.
     std::optional<RequestFrame> frameFor(std::optional<RequestHeader> header, const DeviceRow& device,
                                          CredentialSlot& slot, uint8_t command, uint16_t transactionId);
-    void appendRowRecords(RequestFrame& frame, int argument);
+    void appendRowRecords(RequestFrame& frame, int argument, GetScope scope);
     void appendSetRecords(RequestFrame& frame);
 
     WorkingDirectory m_directory;
@@ -87,8 +90,7 @@ private:
     int m_productId = 0;
     int m_monitorProductId = 0;
     int m_resumeRow = 0;
-    int m_getRecordsOutstanding = 0;
-    bool m_portMode = false;
+    int m_getRecordsAsked = 0;
     CredentialChange m_credentialChange;
 };
 

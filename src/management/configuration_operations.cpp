@@ -49,7 +49,7 @@ int GetOperation::sendPart(bool followUp)
 {
     const int argument =
         !followUp ? m_argument : (m_portMode ? m_list.selectedPort() : m_parameters.classFilterIndex());
-    const auto part = m_builder.buildGet(argument, followUp, m_portMode);
+    const auto part = m_builder.buildGet(argument, followUp ? m_resumeRow : 0, m_portMode);
     if (!part) {
         finish(OperationOutcome::NotSent);
         return 0;

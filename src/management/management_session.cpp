@@ -165,18 +165,15 @@ bool ManagementSession::checkCredentials()
     return m_context.deviceList.checkCredentials() == DeviceList::CredentialCheck::Ready;
 }
 
-std::optional<PartRequest> ManagementSession::buildGet(int argument, bool followUp, bool portMode)
+std::optional<PartRequest> ManagementSession::buildGet(int argument, int resumeRow, bool portMode)
 {
     const DeviceRow* device = selectedDevice();
     if (!device)
         return std::nullopt;
-    if (!followUp)
-        m_builder.clearResumeRow();
-    m_builder.setPortMode(portMode);
-    auto bytes = m_builder.buildGet(*device, selectedCredentials(), argument);
+    auto bytes = m_builder.buildGet(*device, selectedCredentials(), argument, {resumeRow, portMode});
     if (!bytes)
         return std::nullopt;
-    return PartRequest{std::move(*bytes), m_builder.resumeRow(), m_builder.getRecordsOutstanding()};
+    return PartRequest{std::move(*bytes), m_builder.resumeRow(), m_builder.getRecordsAsked()};
 }
 
 std::optional<PartRequest> ManagementSession::buildSet()

@@ -124,7 +124,7 @@ private:
     void requestConfigurationView() override { emit configurationViewRequested(); }
 
     // OperationBuilder
-    std::optional<PartRequest> buildGet(int argument, bool followUp, bool portMode) override;
+    std::optional<PartRequest> buildGet(int argument, int resumeRow, bool portMode) override;
     std::optional<PartRequest> buildSet() override;
     std::optional<RequestBytes> buildReboot() override;
     std::optional<RequestBytes> buildPortList() override;

@@ -32,8 +32,8 @@ class OperationBuilder {
 public:
     virtual ~OperationBuilder() = default;
     // argument 0: the whole device; n >= 1: class filter entry n, or port n in port mode.
-    // followUp: the next part of the request cut before.
-    virtual std::optional<PartRequest> buildGet(int argument, bool followUp, bool portMode) = 0;
+    // resumeRow: where the part starts (the resume row of the part before; 0 for the first).
+    virtual std::optional<PartRequest> buildGet(int argument, int resumeRow, bool portMode) = 0;
     // The rows marked in the list, from the first one still marked.
     virtual std::optional<PartRequest> buildSet() = 0;
     virtual std::optional<RequestBytes> buildReboot() = 0;

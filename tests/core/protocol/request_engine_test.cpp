@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "common/credential_slot.h"
 #include "config/configuration_list_model.h"
 #include "config/parameter_model.h"
 #include "inventory/credential_store.h"
@@ -79,7 +80,7 @@ struct FakeBuilder final : OperationBuilder {
     int rebootsBuilt = 0;
     CredentialChange change;
     std::optional<RequestBytes> answer(uint8_t code) { return refuse ? std::nullopt : std::optional(RequestBytes{0x03, code}); }
-    std::optional<PartRequest> buildGet(int, bool, bool) override
+    std::optional<PartRequest> buildGet(int, int, bool) override
     {
         const auto bytes = answer(0xA0);
         if (!bytes)
@@ -452,8 +453,9 @@ TEST_F(RequestEngineTest, EveryOperationEndsExactlyOnce)
         ASSERT_NE(engine.inFlight(), nullptr) << c.what;
         QSignalSpy finished(engine.inFlight(), &EngineOperation::finished);
         c.end();
-        if (finished.isEmpty())
+        if (finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(2000)) << c.what;
+        }
         c.again();
         EXPECT_FALSE(finished.wait(3 * kFast.reboot)) << c.what;
         ASSERT_EQ(finished.count(), 1) << c.what;
@@ -491,6 +493,7 @@ TEST_F(RequestEngineTest, SetAndRebootAreConfirmedFirst)
     host.row.setField(ColProtocol, "2");
     prompter.queueAnswer(Answer::Cancel);
     EXPECT_EQ(operations.start(Operation::Set), 0);
+    EXPECT_EQ(nextEnd(), End(Operation::Set, OperationOutcome::NotSent));
     EXPECT_EQ(builder.setsBuilt, 0);
     EXPECT_TRUE(sink.sent.empty());
     ASSERT_EQ(prompter.entries().size(), 1u);

@@ -213,7 +213,7 @@ TEST_F(RequestBuilderTest, ClassGetPastTheSizeLimitResumesAtTheRowThatCrossedIt)
     EXPECT_EQ(first->size(), 11u + 85 * 6 + 2);
     EXPECT_EQ(m_builder.resumeRow(), 84);
 
-    const auto followUp = m_builder.buildGet(m_little, m_slot, 3);
+    const auto followUp = m_builder.buildGet(m_little, m_slot, 3, {m_builder.resumeRow(), false});
     ASSERT_TRUE(followUp);
     EXPECT_EQ(*followUp, portRecordRequest(crossing, kFirstPortRow + kPortCount * 21 - 1));
     EXPECT_EQ(m_builder.resumeRow(), 0);
@@ -223,13 +223,12 @@ TEST_F(RequestBuilderTest, PortModeAsksForTheTwentyOneRowsOfThePort)
 {
     getWhole(m_little);
     m_model.setClassFilterIndex(3);
-    m_builder.setPortMode(true);
-    const auto request = m_builder.buildGet(m_little, m_slot, 2);
+    const auto request = m_builder.buildGet(m_little, m_slot, 2, {0, true});
     ASSERT_TRUE(request);
     EXPECT_EQ(*request, portRecordRequest(kFirstPortRow + 21, kFirstPortRow + 41));
     // A port past the last one asks for no rows.
     for (int port : {kPortCount + 1, 1 << 30, -(1 << 30)}) {
-        const auto beyond = m_builder.buildGet(m_little, m_slot, port);
+        const auto beyond = m_builder.buildGet(m_little, m_slot, port, {0, true});
         ASSERT_TRUE(beyond);
         EXPECT_EQ(*beyond, framed(littleHeader(0xA0), 6, ByteOrder::Little));
     }
