@@ -65,7 +65,7 @@ struct FakeHost final : RequestEngineHost, ManagementHost {
     CredentialSlot& selectedCredentials() override { return slot; }
     CredentialStore& credentialStore() override { return store; }
     void setAuthenticationFailed(bool) override {}
-    int checkCredentials() override { return 0; }
+    bool checkCredentials() override { return false; }
     bool isMonitorShown() const override { return false; }
     void requestConfigurationView() override {}
 };
