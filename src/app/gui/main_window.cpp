@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <vector>
+
 #include "app/command_state.h"
 #include "app/gui/command_registry.h"
 #include "app/gui/lock_key_indicators.h"
@@ -138,7 +140,8 @@ MainWindow::~MainWindow()
 void MainWindow::finishLayout()
 {
     placeWindow();
-    installPaneFurniture(*this);
+    installPaneFurniture(*this, {{dock(Pane::DeviceList), 1}, {dock(Pane::Trap), 2}, {dock(Pane::Memo), 3},
+                                 {dock(Pane::LocatingServer), 4}});
     restoreDockLayout();
     refreshCommandStates();
 }
@@ -346,7 +349,11 @@ void MainWindow::showEvent(QShowEvent* event)
 
 QMenu* MainWindow::createPopupMenu()
 {
-    return createViewCommandsMenu(*this);
+    std::vector<QAction*> viewCommands;
+    for (CommandId id : {CommandId::ViewToolbar, CommandId::ViewStatusBar, CommandId::ViewDeviceList,
+                         CommandId::ViewTrapReceiver, CommandId::ViewMemo, CommandId::ViewLocatingServer})
+        viewCommands.push_back(action(id));
+    return createCommandsMenu(this, viewCommands);
 }
 
 QWidget* MainWindow::currentLowerPane() const

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "app/console.h"
-#include "app/gui/failure_notice.h"
+#include "management/gui/failure_notice.h"
 #include "app/gui/command_registry.h"
 #include "app/gui/shell.h"
 #include "management/management_session.h"

@@ -1,27 +1,20 @@
 #include "ui/gui/pane_furniture_installer.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 
 #include <algorithm>
-#include <vector>
 
-#include "app/gui/main_window.h"
+#include "app/window_state_store.h"
 #include "ui/gui/pane_sizer.h"
 #include "ui/gui/pane_title_bar.h"
-#include "app/window_state_store.h"
 
 namespace quenda {
 
 namespace {
 
 constexpr auto kBarStateProfile = "ZERIdez2.BarState";
-
-// The number of each pane's section in the profile.
-constexpr struct {
-    Pane pane;
-    int barId;
-} kBars[] = {{Pane::DeviceList, 1}, {Pane::Trap, 2}, {Pane::Memo, 3}, {Pane::LocatingServer, 4}};
 
 // A pane whose content asks for more than the usual width (the device list, whose address
 // columns grow with the font) opens that wide when docked at a side.
@@ -34,18 +27,18 @@ BarSizes widenedToFit(BarSizes sizes, const QDockWidget& dock)
 
 }  // namespace
 
-void installPaneFurniture(MainWindow& frame)
+void installPaneFurniture(QMainWindow& window, const std::vector<DockedPane>& panes)
 {
     const WindowStateStore store;
     std::vector<PaneSizer*> sizers;
-    for (const auto& bar : kBars) {
-        QDockWidget* dock = frame.dock(bar.pane);
+    for (const DockedPane& bar : panes) {
+        QDockWidget* dock = bar.dock;
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
         dock->setTitleBarWidget(new PaneTitleBar(dock));
         const BarSizes sizes =
             applyStoredBarSizes(widenedToFit(BarSizes{}, *dock), store.readBarSizes(kBarStateProfile, bar.barId));
-        sizers.push_back(new PaneSizer(frame, *dock, sizes));
+        sizers.push_back(new PaneSizer(window, *dock, sizes));
     }
     // Panes docked in one column share its width (in one row, its height): the pane highest
     // in the list sets it, so it is sized last.
@@ -53,12 +46,11 @@ void installPaneFurniture(MainWindow& frame)
         (*sizer)->applyCurrentState();
 }
 
-QMenu* createViewCommandsMenu(MainWindow& frame)
+QMenu* createCommandsMenu(QWidget* parent, const std::vector<QAction*>& actions)
 {
-    auto* menu = new QMenu(&frame);
-    for (CommandId id : {CommandId::ViewToolbar, CommandId::ViewStatusBar, CommandId::ViewDeviceList,
-                         CommandId::ViewTrapReceiver, CommandId::ViewMemo, CommandId::ViewLocatingServer})
-        menu->addAction(frame.action(id));
+    auto* menu = new QMenu(parent);
+    for (QAction* action : actions)
+        menu->addAction(action);
     return menu;
 }
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app/console.h"
-#include "app/gui/failure_notice.h"
+#include "management/gui/failure_notice.h"
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "config/gui/configuration_view.h"

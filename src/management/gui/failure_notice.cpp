@@ -1,4 +1,4 @@
-#include "app/gui/failure_notice.h"
+#include "management/gui/failure_notice.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
