@@ -50,21 +50,13 @@ int GetOperation::sendPart(bool followUp)
     const int argument =
         !followUp ? m_argument : (m_portMode ? m_list.selectedPort() : m_parameters.classFilterIndex());
     const auto part = m_builder.buildGet(argument, followUp ? m_resumeRow : 0, m_portMode);
-    if (!part) {
-        finish(OperationOutcome::NotSent);
-        return 0;
-    }
+    if (!part)
+        return endUnbuilt();
     if (const DeviceRow* device = m_host.selectedDevice())
         m_byteOrder = byteOrderForProductId(productIdNumber(device->field(ColProductId)));
     m_resumeRow = part->resumeRow;
     m_recordsOutstanding = part->recordsAsked;
-    if (part->bytes.empty() || !send(part->bytes)) {
-        // Nothing is in flight, so nothing would ever end it.
-        finish(OperationOutcome::NotSent);
-        return 1;
-    }
-    awaitAnswer();
-    return 1;
+    return sendAndAwait(part->bytes);
 }
 
 void GetOperation::handleAnswer(const ManagementResponse& response)
@@ -176,17 +168,10 @@ int SetOperation::sendPart()
     const bool confirmed = m_prompter.ask(QuestionId::SetConfirm, "Set Confirm", std::string(kSetQuestion),
                                           QuestionButtons::OkCancel, MessageIcon::Question) == Answer::Ok;
     const auto part = confirmed ? m_builder.buildSet() : std::nullopt;
-    if (!part) {
-        finish(OperationOutcome::NotSent);
-        return 0;
-    }
+    if (!part)
+        return endUnbuilt();
     m_resumeRow = part->resumeRow;
-    if (part->bytes.empty() || !send(part->bytes)) {
-        finish(OperationOutcome::NotSent);
-        return 1;
-    }
-    awaitAnswer();
-    return 1;
+    return sendAndAwait(part->bytes);
 }
 
 void SetOperation::handleAnswer(const ManagementResponse& response)
@@ -234,16 +219,7 @@ int RebootOperation::start()
     const bool confirmed = m_prompter.ask(QuestionId::RebootConfirm, "Reboot Confirm", std::string(kRebootQuestion),
                                           QuestionButtons::OkCancel, MessageIcon::Question) == Answer::Ok;
     const auto message = confirmed ? m_builder.buildReboot() : std::nullopt;
-    if (!message) {
-        finish(OperationOutcome::NotSent);
-        return 0;
-    }
-    if (message->empty() || !send(*message)) {
-        finish(OperationOutcome::NotSent);
-        return 1;
-    }
-    awaitAnswer();
-    return 1;
+    return message ? sendAndAwait(*message) : endUnbuilt();
 }
 
 void RebootOperation::handleAnswer(const ManagementResponse& response)

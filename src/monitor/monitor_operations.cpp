@@ -45,16 +45,9 @@ int PortListOperation::start()
     const auto message = m_builder.buildPortList();
     if (!message) {
         m_host.setBusy(false);
-        finish(OperationOutcome::NotSent);
-        return 0;
+        return endUnbuilt();
     }
-    if (message->empty() || !send(*message)) {
-        // Nothing is in flight, so nothing would ever end it.
-        finish(OperationOutcome::NotSent);
-        return 1;
-    }
-    awaitAnswer();
-    return 1;
+    return sendAndAwait(*message);
 }
 
 void PortListOperation::handleAnswer(const ManagementResponse& response)

@@ -48,6 +48,21 @@ void EngineOperation::awaitAnswer()
     m_answerTimeout.start(m_answerTimeoutMs);
 }
 
+int EngineOperation::endUnbuilt()
+{
+    finish(OperationOutcome::NotSent);
+    return 0;
+}
+
+int EngineOperation::sendAndAwait(const RequestBytes& message)
+{
+    if (message.empty() || !send(message))
+        finish(OperationOutcome::NotSent);
+    else
+        awaitAnswer();
+    return 1;
+}
+
 void EngineOperation::completeAfterAnswer(bool followUpSent)
 {
     if (m_ended)

@@ -80,6 +80,12 @@ protected:
     bool send(const RequestBytes& message);
     // The request went out: the answer time-out runs.
     void awaitAnswer();
+    // The builder declined (after telling why): the operation ends unsent. Answers 0, as start().
+    int endUnbuilt();
+    // Sends a built request and awaits its answer. An empty request, or one that cannot go out
+    // ("Can't send to" was shown), ends the operation unsent, since nothing else would end it.
+    // Answers 1, as start().
+    int sendAndAwait(const RequestBytes& message);
     // An answer was handled: the operation ends after the completion period. A follow-up
     // request sent while handling it keeps its own time-out when the completion is immediate.
     void completeAfterAnswer(bool followUpSent = false);
