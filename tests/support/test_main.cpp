@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QPalette>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QStyleFactory>
 
 #include <gtest/gtest.h>
@@ -39,11 +41,17 @@ QPalette darkPalette()
 }  // namespace
 
 // Every test program runs with a QApplication (offscreen) and with Qt's test locations, so
-// window state written by a test never reaches the user's own settings.
+// window state written by a test never reaches the user's own settings. Each program keeps its
+// settings in a folder of its own: test programs run side by side, and one must not restore
+// the window state another has just written.
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8());
+    const QTemporaryDir settingsFolder;
+    if (!settingsFolder.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Morvant");
     QApplication::setApplicationName("RURodudoz");
