@@ -49,11 +49,8 @@ public:
     void setBusy(bool busy) { m_state.busy.set(busy); }
     LowerPane lowerPane() const { return m_state.lowerPane.value(); }
     void setLowerPane(LowerPane pane) { m_state.lowerPane.set(pane); }
-    void setConfigurationStale(bool stale) { m_state.configurationStale.set(stale); }
     void setMonitorStale(bool stale) { m_state.monitorStale.set(stale); }
     void setMonitorPortSelected(bool selected) { m_state.monitorPortSelected.set(selected); }
-    void setDiagnosisOpen(bool open) { m_state.diagnosisOpen.set(open); }
-    bool isMonitorShown() const { return m_state.lowerPane.isMonitorShown(); }
     bool isDeleting() const { return m_state.deleting.value(); }
     bool isProbeRunning() const { return m_state.probeRunning.value(); }
     void setProbeRunning(bool running) { m_state.probeRunning.set(running); }

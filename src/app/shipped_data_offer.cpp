@@ -54,7 +54,9 @@ int offerShippedData(const std::string& workingDirectory, const std::string& pro
     const std::string question = "This folder has no product catalogue (prodid.ini), so no device can be managed "
                                  "here:\n" + workingDirectory +
                                  "\nCopy the catalogue and the definition files shipped with the program into it?";
-    if (prompter.ask(QuestionId::ShippedDataOffer, kCaption, question, QuestionButtons::YesNo, MessageIcon::Question) != Answer::Yes)
+    const Answer answer =
+        prompter.ask(QuestionId::ShippedDataOffer, kCaption, question, QuestionButtons::YesNo, MessageIcon::Question);
+    if (answer != Answer::Yes)
         return 0;
     int copied = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(*shipped, error)) {

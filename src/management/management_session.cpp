@@ -52,7 +52,7 @@ const DeviceRow* ManagementSession::selectedDevice() const
 
 void ManagementSession::setBusy(bool busy)
 {
-    m_context.state.setBusy(busy);
+    m_context.state.busy.set(busy);
 }
 
 bool ManagementSession::isSameSubnet(const std::string& ip) const
@@ -96,12 +96,12 @@ void ManagementSession::setSelectedPortCount(int ports)
 
 bool ManagementSession::isProbeRunning() const
 {
-    return m_context.state.isProbeRunning();
+    return m_context.state.probeRunning.value();
 }
 
 void ManagementSession::setMonitorStale(bool stale)
 {
-    m_context.state.setMonitorStale(stale);
+    m_context.state.monitorStale.set(stale);
 }
 
 void ManagementSession::showFailureNotice()
@@ -142,7 +142,7 @@ bool ManagementSession::hasStoredCredentials(const std::string& upperCaseMac) co
 void ManagementSession::setConfigurationStale(bool stale)
 {
     m_list.setStale(stale);
-    m_context.state.setConfigurationStale(stale);
+    m_context.state.configurationStale.set(stale);
 }
 
 CredentialSlot& ManagementSession::selectedCredentials()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/console_state.h"
 #include "common/prompter.h"
 #include "common/working_directory.h"
 #include "config/configuration_list_model.h"
@@ -23,17 +24,6 @@ class CredentialSlotTable;
 class DeviceList;
 class DeviceTable;
 
-// The console's state a management session reads and changes.
-class ManagementState {
-public:
-    virtual ~ManagementState() = default;
-    virtual void setBusy(bool busy) = 0;
-    virtual bool isProbeRunning() const = 0;
-    virtual void setConfigurationStale(bool stale) = 0;
-    virtual void setMonitorStale(bool stale) = 0;
-    virtual bool isMonitorShown() const = 0;
-};
-
 // What a management session works on.
 struct ManagementContext {
     DeviceTable& devices;
@@ -44,7 +34,8 @@ struct ManagementContext {
     WorkingDirectory workingDirectory;
     // The settings' monitoring interval, read each time a cycle is scheduled.
     std::function<int()> monitorIntervalSeconds;
-    ManagementState& state;
+    // The shared flags it reads and changes: busy, probe running, stale, lower pane.
+    ConsoleState& state;
 };
 
 // Managing the selected device: the parameter model and configuration list, the request
@@ -120,7 +111,7 @@ private:
     CredentialStore& credentialStore() override;
     void setAuthenticationFailed(bool failed) override;
     bool checkCredentials() override;
-    bool isMonitorShown() const override { return m_context.state.isMonitorShown(); }
+    bool isMonitorShown() const override { return m_context.state.lowerPane.isMonitorShown(); }
     void requestConfigurationView() override { emit configurationViewRequested(); }
 
     // OperationBuilder

@@ -20,8 +20,7 @@ struct ManagementParts {
     ConsoleState& state;
 };
 
-// A management session on those parts: the busy, probe, stale and lower-pane flags it reads
-// and changes are the console's shared ones.
+// A management session on those parts.
 std::unique_ptr<ManagementSession> makeManagementSession(ManagementParts parts, EngineTimings timings = {},
                                                          TransactionIdSource transactionIds = nextProcessTransactionId,
                                                          QObject* parent = nullptr);

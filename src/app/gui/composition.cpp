@@ -25,7 +25,9 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     auto window =
         std::make_unique<MainWindow>(state.lowerPane, state.busy, [&console] { return console.commandContext(); });
     Shell& shell = window->shell();
-    auto* session = makeManagementSession(console.managementParts(), options.timings, nextProcessTransactionId, window.get()).release();
+    auto* session =
+        makeManagementSession(console.managementParts(), options.timings, nextProcessTransactionId, window.get())
+            .release();
     session->setObjectName("ManagementSession");
     auto* configurationView = new ConfigurationView;
     auto* monitorPane = new MonitorPane;
@@ -42,9 +44,10 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                          console.prompter());
     if (options.manageDevices) {
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
+        auto starter = std::make_shared<MonitorStarter>(console.inventory(), console.prompter(), state, *session);
         installMonitor(shell, monitorPane,
-                       {*session, std::make_shared<MonitorStarter>(console.inventory(), console.prompter(), console.state(), *session), devices, console.prompter(),
-                        console.workingDirectory(), state.lowerPane, state.monitorPortSelected, state.diagnosisOpen});
+                       {*session, std::move(starter), devices, console.prompter(), console.workingDirectory(),
+                        state.lowerPane, state.monitorPortSelected, state.diagnosisOpen});
     }
     // The locating server and the trap receiver start from the settings as read here.
     console.start();
