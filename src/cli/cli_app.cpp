@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "cli/stderr_prompter.h"
 #include "cli/terminal_text.h"
 #include "common/console_state.h"
+#include "common/secret_memory.h"
 #include "inventory/device_inventory.h"
 #include "settings/console_settings.h"
 
@@ -23,10 +25,16 @@ constexpr std::string_view kProgram = "quenda";
 
 constexpr auto kPasswordVariable = "QUENDA_PASSWORD";
 
-std::optional<std::string> environmentPassword()
+// The password of the environment, taken out of it so that no program this one starts
+// inherits it.
+std::optional<std::string> takeEnvironmentPassword()
 {
     const char* value = std::getenv(kPasswordVariable);
-    return value ? std::optional<std::string>(value) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    std::optional<std::string> password(value);
+    ::unsetenv(kPasswordVariable);
+    return password;
 }
 
 void printUsage(std::ostream& stream)
@@ -72,8 +80,10 @@ int usageError(std::ostream& err, const std::string& message)
 
 }  // namespace
 
-int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std::ostream& rawErr, std::istream& in,
-           bool interactive, bool errIsTerminal, bool outIsTerminal)
+namespace {
+
+int runGuardedCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std::ostream& rawErr,
+                  std::istream& in, bool interactive, bool errIsTerminal, bool outIsTerminal)
 {
     TerminalStream shownOut(rawOut, outIsTerminal);
     TerminalStream shownErr(rawErr, errIsTerminal);
@@ -103,13 +113,20 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std:
         out << "\n" << command->summary << '\n';
         return kExitDone;
     }
-    if (!std::filesystem::is_directory(directory))
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(directory, folderError)) {
+        if (folderError && folderError != std::errc::no_such_file_or_directory)
+            return usageError(err, "cannot use the folder " + directory + ": " + folderError.message());
         return usageError(err, "no such folder " + directory);
+    }
 
     std::vector<std::string> commandArguments(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
     PromptAnswers answers;
     try {
-        answers = takePromptAnswers(commandArguments, environmentPassword());
+        std::optional<std::string> environment = takeEnvironmentPassword();
+        answers = takePromptAnswers(commandArguments, environment);
+        if (environment)
+            wipeSecret(*environment);
     } catch (const PasswordFileError& error) {
         err << kProgram << ' ' << command->name << ": cannot read the password file " << error.path << '\n';
         return kExitUsage;
@@ -136,15 +153,35 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std:
                        state,
                        [&shutdownSteps](std::function<void()> step) { shutdownSteps.push_back(std::move(step)); }};
     try {
-        const int status = command->run(context, commandArguments);
+        int status = command->run(context, commandArguments);
         for (const auto& step : shutdownSteps)
             step();
+        // A file that exists but could not be read was reported and kept: the run failed.
+        if (status == kExitDone && prompter.reportedUnreadableFile())
+            status = kExitFailed;
         return status;
     } catch (const CliUsageError& error) {
         err << kProgram << ' ' << command->name << ": " << error.message << '\n';
         printCommandUsage(err, *command);
         return kExitUsage;
     }
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in,
+           bool interactive, bool errIsTerminal, bool outIsTerminal)
+{
+    // The last resort: whatever a command throws ends the run with a message, not an abort.
+    try {
+        return runGuardedCli(arguments, out, err, in, interactive, errIsTerminal, outIsTerminal);
+    } catch (const std::exception& error) {
+        err << kProgram << ": " << error.what() << '\n';
+    } catch (...) {
+        err << kProgram << ": the command ended with an unexpected failure\n";
+    }
+    err.flush();
+    return kExitFailed;
 }
 
 }  // namespace quenda

@@ -150,7 +150,7 @@ int runDiagnoseCommand(CliContext& context, std::span<const std::string> argumen
     if (!settings)
         return kExitFailed;
 
-    const DiagnosisSettingsStore store(context.directory, table.field(row, ColMac));
+    const DiagnosisSettingsStore store(context.directory, table.field(row, ColMac), &context.prompter);
     const DiagnosisChoice choice = choiceFor(store, port, equipment, parsed.value("--data"));
     const DiagnosisTarget target{QString::fromStdString(table.field(row, ColIp)), port,
                                  QString::fromStdString(settings->hostMode), QString::fromStdString(settings->tcpPort)};

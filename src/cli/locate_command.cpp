@@ -18,6 +18,7 @@
 #include "inventory/device_list.h"
 #include "inventory/device_table.h"
 #include "locator/locating_server.h"
+#include "locator/notice_bursts.h"
 #include "locator/locating_settings.h"
 #include "settings/console_settings.h"
 
@@ -110,10 +111,16 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
         return kExitFailed;
     std::ostream& err = context.err;
     err << "Listening on UDP port " << port << std::endl;
-    // Notices that got no message box of their own.
-    const auto statusConnection = QObject::connect(&server, &LocatingServer::statusChanged, [&err](const QString& text) {
-        err << text.toStdString() << std::endl;
-    });
+    // Notices that got no message box of their own, one line per burst of them.
+    NoticeBursts bursts;
+    QElapsedTimer clock;
+    clock.start();
+    const auto statusConnection =
+        QObject::connect(&server, &LocatingServer::statusChanged, [&err, &bursts, &clock](const QString& text) {
+            for (const std::string& line : bursts.note(text.toStdString(), clock.elapsed()))
+                err << line << '\n';
+            err.flush();
+        });
 
     QEventLoop loop;
     InterruptWatch interrupt(loop);
@@ -122,6 +129,12 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
     loop.exec();
     QObject::disconnect(statusConnection);
     server.stop();
+    if (const auto summary = bursts.flush())
+        err << *summary << '\n';
+    if (const long long dropped = server.table().droppedReports(); dropped > 0)
+        err << "quenda: " << dropped << " report" << (dropped == 1 ? "" : "s")
+            << " of new devices left out: the table is full (" << LocatingTableModel::kMaxRows << " devices)\n";
+    err.flush();
 
     const LocatingTableModel& table = server.table();
     if (parsed.has("--json")) {

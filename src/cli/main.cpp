@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include "cli/cli_app.h"
+#include "common/secret_memory.h"
 
 int main(int argc, char* argv[])
 {
+    // Device passwords are held in memory while a command runs.
+    quenda::keepSecretsOutOfCoreDumps();
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName("Morvant");
     QCoreApplication::setApplicationName("RURodudoz");

@@ -107,7 +107,11 @@ std::pair<std::string, std::string> deviceAndFile(const CliArguments& arguments,
 {
     if (arguments.positional().size() != 2)
         throw CliUsageError{std::string(command) + " takes DEVICE and FILE"};
-    return {arguments.positional()[0], arguments.positional()[1]};
+    // An empty name, or one ending in a folder, would give a hidden ".CNF" file.
+    const std::string& file = arguments.positional()[1];
+    if (file.empty() || std::filesystem::path(file).filename().empty())
+        throw CliUsageError{std::string(command) + " needs a FILE name"};
+    return {arguments.positional()[0], file};
 }
 
 }  // namespace

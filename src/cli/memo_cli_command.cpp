@@ -43,7 +43,10 @@ int runMemoCommand(CliContext& context, std::span<const std::string> rawArgument
         const std::string note = *text == "-" ? readAll(context.in) : *text;
         return store.save(mac, note) ? kExitDone : kExitFailed;
     }
-    const std::string note = memoTextForDisplay(store.read(mac));
+    const std::optional<std::string> stored = store.readReported(mac);
+    if (!stored)
+        return kExitFailed;
+    const std::string note = memoTextForDisplay(*stored);
     context.out << note;
     if (!note.empty() && note.back() != '\n')
         context.out << '\n';

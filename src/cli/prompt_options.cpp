@@ -43,6 +43,8 @@ PromptAnswers takePromptAnswers(std::vector<std::string>& arguments,
             answers.assumeYes = true;
         } else if (argument == "--reboot") {
             answers.acceptReboot = true;
+        } else if (argument == "--trust-moved") {
+            answers.trustMoved = true;
         } else if (takesValue && i + 1 < arguments.size()) {
             (argument == "--user" ? user : argument == "--password" ? password : passwordFile) = arguments[++i];
         } else {

@@ -12,6 +12,9 @@ namespace quenda {
 struct PromptAnswers {
     bool assumeYes = false;     // --yes: questions answered OK/Yes
     bool acceptReboot = false;  // --reboot: the reboot question answered OK
+    // --trust-moved: stored credentials may go to the address a location report gave a
+    // device (--yes does not answer that question).
+    bool trustMoved = false;
     std::optional<Credentials> credentials;  // --user and the password, used at the first prompt
 };
 
@@ -20,7 +23,7 @@ struct PasswordFileError {
     std::string path;
 };
 
-// Takes the prompt answers out of a command's arguments (--yes, --reboot, --user U,
+// Takes the prompt answers out of a command's arguments (--yes, --reboot, --trust-moved, --user U,
 // --password P, --password-file FILE) and leaves the rest. The password comes from
 // --password, else from the first line of --password-file, else from environmentPassword
 // (the QUENDA_PASSWORD variable). Throws PasswordFileError.

@@ -22,6 +22,12 @@ void printSettings(CliContext& context)
 OptionsForm changedForm(CliContext& context, std::span<const std::string> arguments)
 {
     OptionsForm form = context.settings.openForm();
+    // Without a file the two numbers the dialog cannot leave empty start from their usual
+    // values, so that changing one setting does not stumble over the other two.
+    if (context.settings.fileIsMissing()) {
+        form.port = kStartingLocatingPort;
+        form.interval = kStartingMonitorInterval;
+    }
     for (const std::string& argument : arguments) {
         const size_t equals = argument.find('=');
         if (equals == std::string::npos)

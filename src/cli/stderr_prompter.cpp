@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/hidden_input.h"
+#include "common/secret_memory.h"
 #include "inventory/password_prompt_rules.h"
 
 namespace quenda {
@@ -12,6 +13,12 @@ StderrPrompter::StderrPrompter(PromptAnswers answers, std::ostream& err, std::is
                                int inputFd)
     : m_answers(std::move(answers)), m_err(err), m_in(in), m_interactive(interactive), m_inputFd(inputFd)
 {
+}
+
+StderrPrompter::~StderrPrompter()
+{
+    if (m_answers.credentials)
+        wipeSecret(m_answers.credentials->password);
 }
 
 void StderrPrompter::showMessage(const std::string& caption, const std::string& text, MessageIcon)
@@ -26,6 +33,12 @@ void StderrPrompter::showFailure(const std::string& caption, const std::string& 
     showMessage(caption, text, icon);
     m_err << "quenda: " << cause << '\n';
     m_err.flush();
+}
+
+void StderrPrompter::reportUnreadableFile(const std::string& caption, const std::string& text)
+{
+    m_unreadableFile = true;
+    showMessage(caption, text, MessageIcon::Error);
 }
 
 void StderrPrompter::statusLine(const std::string& text)
@@ -54,12 +67,16 @@ Answer StderrPrompter::ask(QuestionId id, const std::string& caption, const std:
     const Answer negative = yesNo ? Answer::No : Answer::Cancel;
     showMessage(caption, text, MessageIcon::Question);
     // --reboot answers the question after a set whether to reboot now, --yes the others.
+    // --trust-moved the question whether stored credentials may follow a location report.
     const bool rebootAfterSet = id == QuestionId::RebootAfterSet;
-    const bool preAnswered = rebootAfterSet ? m_answers.acceptReboot : m_answers.assumeYes;
+    const bool preAnswered = id == QuestionId::TrustMovedDevice ? m_answers.trustMoved
+                             : rebootAfterSet                   ? m_answers.acceptReboot
+                                                                : m_answers.assumeYes;
     if (preAnswered)
         return positive;
     if (!m_interactive) {
-        m_err << "quenda: no terminal: use " << (rebootAfterSet ? "--reboot" : "--yes") << '\n';
+        m_err << "quenda: no terminal: use "
+              << (id == QuestionId::TrustMovedDevice ? "--trust-moved" : rebootAfterSet ? "--reboot" : "--yes") << '\n';
         m_err.flush();
         return negative;
     }

@@ -17,11 +17,17 @@ public:
     // inputFd: the terminal behind in, whose echo is turned off while a password is typed
     // (-1: none).
     StderrPrompter(PromptAnswers answers, std::ostream& err, std::istream& in, bool interactive, int inputFd = -1);
+    // The given password is wiped from memory.
+    ~StderrPrompter() override;
+    StderrPrompter(const StderrPrompter&) = delete;
+    StderrPrompter& operator=(const StderrPrompter&) = delete;
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
     // The message block, then the cause on a line of its own: "quenda: CAUSE".
     void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
                      const std::string& cause) override;
+    // The message block; the run then ends with a failure status.
+    void reportUnreadableFile(const std::string& caption, const std::string& text) override;
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
@@ -29,6 +35,9 @@ public:
     // --user and the password answer the next password prompt again (the first one of the
     // next device, when a command works through several).
     void offerGivenCredentialsAgain() { m_credentialsUsed = false; }
+
+    // A file that exists could not be read during the run.
+    bool reportedUnreadableFile() const { return m_unreadableFile; }
 
     // Writes a dialog status line (Probe, Quick Connect, password prompt message line).
     void statusLine(const std::string& text);
@@ -44,6 +53,7 @@ private:
     bool m_interactive;
     int m_inputFd;
     bool m_credentialsUsed = false;
+    bool m_unreadableFile = false;
 };
 
 }  // namespace quenda

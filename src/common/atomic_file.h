@@ -7,7 +7,8 @@
 
 namespace quenda {
 
-// Default: a new file gets 0644 (less the umask), a replaced file keeps its permissions.
+// Default: a new file is readable and writable by its owner only (0600, whatever the umask);
+// a replaced file keeps its permissions.
 // OwnerOnly: the file is readable and writable by its owner only (0600), new or replaced.
 enum class FileAccess { Default, OwnerOnly };
 
@@ -32,13 +33,14 @@ private:
 };
 
 // Replaces the file at path with content: writes a uniquely named temporary beside it
-// (created exclusively, never through a symbolic link), flushes it to disk, then renames it
-// over the old file, so a crash leaves either the old or the new file whole. A folder, FIFO
-// or device at path is left alone and the write fails.
+// (created exclusively, never through a symbolic link, named with the writer's process id),
+// flushes it to disk, then renames it over the old file, so a crash leaves either the old or
+// the new file whole. Temporaries of the same file left by a writer that no longer runs are
+// removed first. A folder, FIFO or device at path is left alone and the write fails.
 FileWriteResult writeFileAtomically(const std::string& path, std::string_view content,
                                     FileAccess access = FileAccess::Default);
 
-// Appends content to the file at path, creating it (0644 less the umask) when missing; never
+// Appends content to the file at path, creating it (0600) when missing; never
 // through a symbolic link, and never into a folder, FIFO or device.
 FileWriteResult appendToFile(const std::string& path, std::string_view content);
 
@@ -47,6 +49,10 @@ enum class FileReadStatus { Read, Missing, NotRegular, Failed };
 struct FileRead {
     FileReadStatus status = FileReadStatus::Missing;
     std::string content;
+    int error = 0;  // the OS error when the status is Failed
+
+    // The OS's text for a failed read ("Permission denied"); empty otherwise.
+    std::string reason() const;
 };
 
 // Reads a user file whole without ever blocking on it: a folder, FIFO or device in its place
@@ -61,5 +67,17 @@ bool isNotRegularFile(const std::string& path);
 
 // The message for a user file that is a folder, FIFO or device.
 std::string notRegularFileText(std::string_view fileName);
+
+// What is at path: "a file", "a folder", "a FIFO", "a device", "a socket"; "not a regular
+// file" for anything else.
+std::string fileKindText(const std::string& path);
+
+// The message for a user file that exists but cannot be read: it names the file and the
+// reason, and says that the file is kept as it is.
+std::string unreadableFileText(std::string_view path, std::string_view reason);
+
+// Creates the folder (and missing parents) readable by its owner only (0700, whatever the
+// umask); an existing folder is left as it is. Empty on success, else the reason.
+std::string makeOwnerFolder(const std::string& path);
 
 }  // namespace quenda

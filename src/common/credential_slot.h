@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/secret_memory.h"
+
 namespace quenda {
 
 // Credentials in use for the selected device, and the transaction-id bytes of the
@@ -21,7 +23,7 @@ struct CredentialSlot {
     {
         mac.clear();
         user.clear();
-        password.clear();
+        wipeSecret(password);
     }
 };
 

@@ -18,6 +18,7 @@ enum class QuestionId {
     TrapService,        // whether the manager's trap receiver is used
     TrapFileDelete,     // deleting the trap file shown
     ShippedDataOffer,   // copying the shipped catalogue into an empty working folder
+    TrustMovedDevice,   // sending stored credentials to an address only a location report gave
 };
 
 struct Credentials {
@@ -48,6 +49,12 @@ public:
     {
         (void)cause;
         showMessage(caption, text, icon);
+    }
+    // A file that exists but cannot be read (the text names it and the reason). The file is
+    // kept as it is; the command line ends with a failure status once one was reported.
+    virtual void reportUnreadableFile(const std::string& caption, const std::string& text)
+    {
+        showMessage(caption, text, MessageIcon::Error);
     }
     // nullopt when the person cancels.
     virtual std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) = 0;

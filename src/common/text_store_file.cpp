@@ -2,25 +2,35 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quenda {
 
 std::optional<std::string> TextStoreFile::openForUpdate() const
 {
-    const FileRead read = readUserFile(m_path);
-    if (read.status == FileReadStatus::Read)
-        return read.content;
+    FileRead read = readForUpdate();
+    if (read.status != FileReadStatus::Read)
+        return std::nullopt;
+    return std::move(read.content);
+}
+
+FileRead TextStoreFile::readForUpdate() const
+{
+    FileRead read = readUserFile(m_path);
     if (read.status != FileReadStatus::Missing)
-        return std::nullopt;
-    const mode_t mode = m_access == FileAccess::OwnerOnly ? 0600 : 0644;
-    // Exclusive and not through a link: only a file that is really missing is created.
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        return read;
+    // Exclusive and not through a link: only a file that is really missing is created. The
+    // mode is set with fchmod, so the umask cannot widen it.
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
-        return std::nullopt;
-    if (fd >= 0)
+        return {FileReadStatus::Failed, {}, errno};
+    if (fd >= 0) {
+        if (m_access == FileAccess::Default)
+            ::fchmod(fd, 0600);
         ::close(fd);
-    return readWholeFile(m_path);
+    }
+    return readUserFile(m_path);
 }
 
 FileWriteResult TextStoreFile::rewrite(std::string_view content) const

@@ -23,6 +23,8 @@ public:
     // The file's text, after creating it empty when missing; nullopt when it can be neither
     // read nor created.
     std::optional<std::string> openForUpdate() const;
+    // The same, with the reason when it fails (Failed or NotRegular).
+    FileRead readForUpdate() const;
     // Replaces the file's contents (an empty text truncates it).
     FileWriteResult rewrite(std::string_view content) const;
 

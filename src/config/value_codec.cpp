@@ -293,15 +293,18 @@ std::optional<std::string> numberProblem(const std::string& text, const std::vec
 std::optional<std::string> acceptedForm(const std::string& value, const ParameterRecord& record, const ValueNames& names)
 {
     switch (valueTypeFor(record.typeName)) {
+    // The ranges the decoder reads back: a negative number in a field read as unsigned would
+    // come back as a large one.
     case ValueType::Char:
     case ValueType::UnsignedChar:
-        return numberProblem(value, names.defined, -128, 255);
+        return numberProblem(value, names.defined, 0, 255);
     case ValueType::Int:
     case ValueType::UnsignedInt:
-        return numberProblem(value, names.defined, -32768, 65535);
+        return numberProblem(value, names.defined, 0, 65535);
     case ValueType::Long:
+        return numberProblem(value, names.defined, INT32_MIN, INT32_MAX);
     case ValueType::UnsignedLong:
-        return numberProblem(value, names.defined, INT32_MIN, UINT32_MAX);
+        return numberProblem(value, names.defined, 0, UINT32_MAX);
     case ValueType::Flag: {
         if (isDefinedName(value, names.enumeration))
             return std::nullopt;

@@ -28,6 +28,7 @@ void ProbeExchange::send(const QHostAddress& destination)
 {
     setProbeRunning(true);
     m_checksumErrors = 0;
+    m_answersLeftOut = 0;
     sendRequest(destination);
     openWindow();
     m_probing = true;
@@ -38,6 +39,7 @@ void ProbeExchange::begin()
 {
     setProbeRunning(true);
     m_checksumErrors = 0;
+    m_answersLeftOut = 0;
     m_probing = true;
     emit probingChanged(true);
 }
@@ -101,7 +103,10 @@ void ProbeExchange::setStatus(std::string text, bool failed)
 void ProbeExchange::reportAdded(const AddOutcome& outcome)
 {
     if (outcome.refused > 0)
-        m_prompter.showMessage(DeviceList::kErrorCaption, DeviceList::kTableFullText, MessageIcon::Warning);
+        m_prompter.showMessage(DeviceList::kErrorCaption,
+                               std::string(DeviceList::kTableFullText) + "\n" + std::to_string(outcome.refused) +
+                                   (outcome.refused == 1 ? " device was" : " devices were") + " not added.",
+                               MessageIcon::Warning);
     setStatus(devicesAddedText(outcome.added), outcome.added == 0);
 }
 
@@ -112,14 +117,24 @@ void ProbeExchange::showStatus(std::string text, bool failed)
     emit statusChanged();
 }
 
+void ProbeExchange::setAnswersLeftOut(size_t count)
+{
+    m_answersLeftOut = count;
+    if (m_showsProbeResult)
+        showStatus(withChecksumErrors(m_probeResult), m_failed);  // a late answer: the count grows
+}
+
 std::string ProbeExchange::withChecksumErrors(const std::string& status) const
 {
     // The first bad answer had its message box; the ones after it are counted here.
     const int further = m_checksumErrors - 1;
     if (further <= 0 || status.empty())
         return status;
-    return status + std::to_string(further) + (further == 1 ? " more answer" : " more answers") +
-           " with a checksum error";
+    std::string text = status + std::to_string(further) + (further == 1 ? " more answer" : " more answers") +
+                       " with a checksum error";
+    if (m_answersLeftOut > 0)
+        text += " (" + std::to_string(m_answersLeftOut) + " not listed)";
+    return text;
 }
 
 void ProbeExchange::setProbeRunning(bool running)

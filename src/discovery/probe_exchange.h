@@ -63,6 +63,9 @@ public:
     // answers cannot flood the user with message boxes. The answer is still given.
     std::optional<ProbeAnswer> answerIn(const QByteArray& datagram);
 
+    // Answers with a bad checksum that the list left out: told after the result line.
+    void setAnswersLeftOut(size_t count);
+
     void setStatus(std::string text, bool failed);
     // After adding probed rows: the table-full message for rows refused, and the status line
     // "%d devices added successfully : " (red when none was added).
@@ -90,6 +93,7 @@ private:
     std::string m_probeResult;  // the status line at the window's end, without the count below
     bool m_showsProbeResult = false;
     int m_checksumErrors = 0;   // answers with a wrong checksum since the probe was sent
+    size_t m_answersLeftOut = 0;
     bool m_failed = false;
     bool m_probing = false;
     bool m_runningSet = false;

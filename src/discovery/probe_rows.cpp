@@ -27,13 +27,28 @@ DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddre
     return row;
 }
 
-bool appendNewDevice(std::vector<DeviceRow>& rows, DeviceRow row)
+ProbeListing::Outcome ProbeListing::add(DeviceRow row, bool checksumMatches)
 {
-    for (const DeviceRow& listed : rows)
-        if (listed.field(ColMac) == row.field(ColMac))
-            return false;
-    rows.push_back(std::move(row));
-    return true;
+    if (m_macs.contains(row.field(ColMac)))
+        return Outcome::Duplicate;
+    if (!checksumMatches) {
+        if (m_badChecksumRows >= kMaxBadChecksumRows) {
+            ++m_badChecksumLeftOut;
+            return Outcome::LeftOut;
+        }
+        ++m_badChecksumRows;
+    }
+    m_macs.insert(row.field(ColMac));
+    m_rows.push_back(std::move(row));
+    return Outcome::Appended;
+}
+
+void ProbeListing::clear()
+{
+    m_rows.clear();
+    m_macs.clear();
+    m_badChecksumRows = 0;
+    m_badChecksumLeftOut = 0;
 }
 
 AddOutcome addProbedRows(DeviceRowSink& table, std::span<const DeviceRow> rows)

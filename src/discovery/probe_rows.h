@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/device_row.h"
@@ -21,9 +22,30 @@ namespace quenda {
 DeviceRow probeListRow(const ProbeAnswer& answer, const std::string& senderAddress,
                        std::string_view searchType = kSearchProbe);
 
-// The probe list keeps one row per MAC, the first answer's: appends row unless a row with its
-// MAC is listed. True when it was appended.
-bool appendNewDevice(std::vector<DeviceRow>& rows, DeviceRow row);
+// The rows of a probe or sweep: one row per MAC, the first answer's, found through a hash of
+// the MACs listed so that a flood of answers costs linear time. A device's own answer is
+// listed even with a bad checksum, but the rows such answers add to one probe are capped
+// (anyone on the segment can send them); the answers left out are counted.
+class ProbeListing final {
+public:
+    static constexpr size_t kMaxBadChecksumRows = 16;
+
+    enum class Outcome { Appended, Duplicate, LeftOut };
+    Outcome add(DeviceRow row, bool checksumMatches);
+    void clear();
+
+    const std::vector<DeviceRow>& rows() const { return m_rows; }
+    size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+    // Answers with a bad checksum of new MACs left out since the last clear.
+    size_t badChecksumLeftOut() const { return m_badChecksumLeftOut; }
+
+private:
+    std::vector<DeviceRow> m_rows;
+    std::unordered_set<std::string> m_macs;
+    size_t m_badChecksumRows = 0;
+    size_t m_badChecksumLeftOut = 0;
+};
 
 // Adds probed rows to the device table: a new MAC is appended with "STATUS_EMPTY_ID"; a known
 // MAC takes the new name and address only. Rows the full table cannot take are counted apart.

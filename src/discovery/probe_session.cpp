@@ -21,7 +21,7 @@ ProbeSession::~ProbeSession() = default;
 
 void ProbeSession::start()
 {
-    m_rows.clear();
+    m_listing.clear();
     m_checked.clear();
     emit rowsReset();
     m_exchange.setStatus("Probing...", false);
@@ -50,9 +50,10 @@ void ProbeSession::setAllChecked(bool checked)
 void ProbeSession::addChecked(DeviceRowSink& table)
 {
     std::vector<DeviceRow> ticked;
-    for (size_t i = 0; i < m_rows.size(); ++i)
+    const std::vector<DeviceRow>& rows = m_listing.rows();
+    for (size_t i = 0; i < rows.size(); ++i)
         if (m_checked[i])
-            ticked.push_back(m_rows[i]);
+            ticked.push_back(rows[i]);
     if (ticked.empty()) {
         m_exchange.setStatus("No device selected : ", true);
         return;
@@ -65,15 +66,18 @@ void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sen
     const auto answer = m_exchange.answerIn(datagram);
     if (!answer)
         return;
-    if (!appendNewDevice(m_rows, probeListRow(*answer, sender.toStdString())))
+    const auto outcome = m_listing.add(probeListRow(*answer, sender.toStdString()), answer->checksumMatches());
+    if (outcome == ProbeListing::Outcome::LeftOut)
+        m_exchange.setAnswersLeftOut(m_listing.badChecksumLeftOut());
+    if (outcome != ProbeListing::Outcome::Appended)
         return;
     m_checked.push_back(false);
-    emit rowAppended(static_cast<int>(m_rows.size()) - 1);
+    emit rowAppended(static_cast<int>(m_listing.size()) - 1);
 }
 
 void ProbeSession::finishWindow()
 {
-    m_exchange.finishListing(static_cast<int>(m_rows.size()));
+    m_exchange.finishListing(static_cast<int>(m_listing.size()));
 }
 
 }  // namespace quenda

@@ -33,7 +33,9 @@ public:
     int remainingMs() const { return m_exchange.remainingMs(); }
     int windowMs() const { return m_exchange.windowMs(); }
 
-    const std::vector<DeviceRow>& rows() const { return m_rows; }
+    const std::vector<DeviceRow>& rows() const { return m_listing.rows(); }
+    // Answers with a bad checksum left out of the list (beyond the cap of such rows).
+    size_t answersLeftOut() const { return m_listing.badChecksumLeftOut(); }
     bool isChecked(int row) const;
     void setChecked(int row, bool checked);
     void setAllChecked(bool checked);
@@ -60,7 +62,7 @@ private:
 
     Prompter& m_prompter;
     ProbeExchange m_exchange;
-    std::vector<DeviceRow> m_rows;
+    ProbeListing m_listing;
     std::vector<bool> m_checked;
 };
 

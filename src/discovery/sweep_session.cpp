@@ -32,7 +32,7 @@ void SweepSession::start(const AddressRange& range)
 {
     m_range = range;
     m_probed = 0;
-    m_rows.clear();
+    m_listing.clear();
     emit rowsReset();
     m_exchange.setStatus("Probing...", false);
     m_exchange.begin();
@@ -60,31 +60,35 @@ void SweepSession::handleDatagram(const QByteArray& datagram, const QString& sen
     const auto answer = m_exchange.answerIn(datagram);
     // Each address answers once; more rows than addresses come only from a faulty or hostile
     // network and are not listed.
-    if (!answer || m_rows.size() >= m_range.count())
+    if (!answer || m_listing.size() >= m_range.count())
         return;
-    if (!appendNewDevice(m_rows, probeListRow(*answer, sender.toStdString(), kSearchQuick)))
+    const auto outcome =
+        m_listing.add(probeListRow(*answer, sender.toStdString(), kSearchQuick), answer->checksumMatches());
+    if (outcome == ProbeListing::Outcome::LeftOut)
+        m_exchange.setAnswersLeftOut(m_listing.badChecksumLeftOut());
+    if (outcome != ProbeListing::Outcome::Appended)
         return;
-    emit rowAppended(static_cast<int>(m_rows.size()) - 1);
+    emit rowAppended(static_cast<int>(m_listing.size()) - 1);
     reportProgress();
 }
 
 void SweepSession::addAll(DeviceRowSink& table)
 {
-    if (m_rows.empty()) {
+    if (m_listing.empty()) {
         m_exchange.setStatus("No device probed : ", true);
         return;
     }
-    m_exchange.reportAdded(addProbedRows(table, m_rows));
+    m_exchange.reportAdded(addProbedRows(table, m_listing.rows()));
 }
 
 void SweepSession::finishWindow()
 {
-    m_exchange.finishListing(static_cast<int>(m_rows.size()));
+    m_exchange.finishListing(static_cast<int>(m_listing.size()));
 }
 
 void SweepSession::reportProgress()
 {
-    emit progressChanged(m_probed, static_cast<int>(m_rows.size()));
+    emit progressChanged(m_probed, static_cast<int>(m_listing.size()));
 }
 
 }  // namespace quenda

@@ -47,7 +47,7 @@ public:
 
     int addressCount() const { return static_cast<int>(m_range.count()); }
     int probedCount() const { return m_probed; }
-    const std::vector<DeviceRow>& rows() const { return m_rows; }
+    const std::vector<DeviceRow>& rows() const { return m_listing.rows(); }
 
     // Adds every listed device as the Probe dialog adds ticked rows and sets the status line.
     void addAll(DeviceRowSink& table);
@@ -75,7 +75,7 @@ private:
     QTimer m_pace;
     AddressRange m_range;
     int m_probed = 0;
-    std::vector<DeviceRow> m_rows;
+    ProbeListing m_listing;
 };
 
 }  // namespace quenda

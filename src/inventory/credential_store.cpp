@@ -51,11 +51,19 @@ bool CredentialStore::load()
     m_count = 0;
     m_position = 0;
     m_stamp.reset();
-    const auto text = m_file.openForUpdate();
-    m_readable = text.has_value();
-    if (!text)
+    const FileRead read = m_file.readForUpdate();
+    m_readable = read.status == FileReadStatus::Read;
+    if (!m_readable) {
+        // Told once, not at every selection; the file is never replaced. (Something other
+        // than a file in its place is told when a write is refused.)
+        if (read.status == FileReadStatus::Failed && !m_unreadableReported) {
+            m_prompter.reportUnreadableFile(kWriteFailedCaption, unreadableFileText(m_file.path(), read.reason()));
+            m_unreadableReported = true;
+        }
         return false;
-    m_loaded = parseCredentialFile(*text);
+    }
+    m_unreadableReported = false;
+    m_loaded = parseCredentialFile(read.content);
     m_stamp = currentStamp();
     takeContents(m_loaded);
     return true;

@@ -29,7 +29,8 @@ public:
     CredentialStore(std::string path, Prompter& prompter);
 
     // Reads the file, creating it empty when missing. Count and position end at the number
-    // of entries read. False when the file can be neither read nor created.
+    // of entries read. False when the file can be neither read nor created; a file that is
+    // there but cannot be read is reported (naming it and the reason) and never replaced.
     bool load();
     // Rewrites the file from entries 0 to count-1 (incomplete entries are reported and left
     // out; the rest are written). A file that could not be read is never overwritten, and a
@@ -72,6 +73,7 @@ private:
     std::vector<CredentialEntry> m_entries;  // may hold one uncounted entry at the count
     std::string m_unreadText;
     bool m_readable = true;
+    bool m_unreadableReported = false;
     std::optional<FileStamp> m_stamp;  // of the file as last read or written
     CredentialFileContents m_loaded;   // what that read or write held
     int m_count = 0;

@@ -24,7 +24,62 @@ DeviceList::DeviceList(DeviceTable& table, CredentialSlotTable& credentialSlots,
     , m_directory(std::move(directory))
     , m_host(host)
     , m_credentials(m_directory.filePath(CredentialStore::kFileName), prompter)
+    , m_movedMarks(m_directory.filePath(MovedDeviceMarks::kFileName))
 {
+}
+
+bool DeviceList::moveByReport(int row, const std::string& address)
+{
+    if (row < 0 || row >= m_table.count() || m_table.field(row, ColIp) == address)
+        return false;
+    const bool marked = m_movedMarks.read() == MovedDeviceMarks::ReadResult::Read &&
+                        m_movedMarks.noteReportedMove(m_table.field(row, ColMac), m_table.field(row, ColIp), address);
+    if (!marked) {
+        if (!m_movedMarksReported)
+            m_prompter.showMessage(kMovedCaption,
+                                   "Cannot keep the mark of a device moved by a location report in " +
+                                       m_movedMarks.path() + "; the device list keeps its address.",
+                                   MessageIcon::Warning);
+        m_movedMarksReported = true;
+        return false;
+    }
+    m_table.setField(row, ColIp, address);
+    // Credentials already in place for the selected device are not sent to the new address.
+    if (row == m_table.selectedRow())
+        m_slots.first().clearCredentials();
+    return true;
+}
+
+bool DeviceList::trustsPresentAddress(int row)
+{
+    const std::string mac = m_table.field(row, ColMac);
+    const std::string address = m_table.field(row, ColIp);
+    std::optional<std::string> trusted;
+    if (m_movedMarks.read() == MovedDeviceMarks::ReadResult::Unreadable) {
+        if (!m_movedMarksReported)
+            m_prompter.reportUnreadableFile(kMovedCaption,
+                                            unreadableFileText(m_movedMarks.path(), m_movedMarks.reason()));
+        m_movedMarksReported = true;
+        trusted = "";
+    } else {
+        trusted = m_movedMarks.trustedAddress(mac);
+    }
+    if (!trusted)
+        return true;
+    if (*trusted == address) {
+        m_movedMarks.clear(mac);
+        return true;
+    }
+    const std::string text =
+        "The address of " + m_table.field(row, ColName) + " (" + mac + ") was changed to " + address +
+        " by a location report, which anyone on the network can send" +
+        (trusted->empty() ? std::string() : "; it was " + *trusted) +
+        ".\nSend the stored user name and password to " + address + "?";
+    if (m_prompter.ask(QuestionId::TrustMovedDevice, kMovedCaption, text, QuestionButtons::YesNo,
+                       MessageIcon::Warning) != Answer::Yes)
+        return false;
+    m_movedMarks.clear(mac);
+    return true;
 }
 
 std::string DeviceList::credentialStorePath() const
@@ -34,9 +89,16 @@ std::string DeviceList::credentialStorePath() const
 
 bool DeviceList::readDeviceList()
 {
-    FileRead read = readUserFile(m_directory.filePath(kFileName));
+    const std::string path = m_directory.filePath(kFileName);
+    FileRead read = readUserFile(path);
     if (read.status == FileReadStatus::NotRegular) {
         m_prompter.showMessage(kErrorCaption, notRegularFileText(kFileName), MessageIcon::Error);
+        return false;
+    }
+    if (read.status == FileReadStatus::Failed) {
+        // Taken as empty, the file would be replaced by what this run adds at exit.
+        m_fileUnreadable = true;
+        m_prompter.reportUnreadableFile(kErrorCaption, unreadableFileText(path, read.reason()));
         return false;
     }
     if (read.status != FileReadStatus::Read)
@@ -88,6 +150,11 @@ bool DeviceList::writeDeviceList()
 bool DeviceList::writeText(std::string text)
 {
     const std::string path = m_directory.filePath(kFileName);
+    if (m_fileUnreadable) {
+        m_prompter.showMessage(kErrorCaption, std::string(kWriteFailedText) + "\n" + path +
+                               " could not be read; it is left as it is.", MessageIcon::Error);
+        return false;
+    }
     if (const FileWriteResult written = writeFileAtomically(path, text); !written) {
         m_prompter.showFailure(kErrorCaption, kWriteFailedText, MessageIcon::Error, path + ": " + written.reason());
         return false;
@@ -186,7 +253,11 @@ DeviceList::CredentialCheck DeviceList::checkCredentials()
 
     CredentialCheck result = CredentialCheck::Ready;
     const auto stored = entry >= 0 && !m_authenticationFailed ? store.get(entry) : std::nullopt;
-    if (stored) {
+    if (stored && !trustsPresentAddress(row)) {
+        m_table.setField(row, ColStatus, std::string(kStatusEmptyId));
+        m_host.clearBusy();
+        result = CredentialCheck::Cancelled;
+    } else if (stored) {
         slot.mac = mac;
         slot.user = stored->user;
         slot.password = stored->password;

@@ -11,6 +11,7 @@
 #include "inventory/credential_store.h"
 #include "inventory/device_list_format.h"
 #include "inventory/device_table.h"
+#include "inventory/moved_device_marks.h"
 
 namespace quenda {
 
@@ -41,7 +42,8 @@ public:
 
     // Fills the table from "Registration.txt" (a missing file gives an empty table). Lines
     // that hold no whole device are moved to "Registration.rejected.txt", with a message
-    // naming them. False, with a message, when a folder, FIFO or device is in the file's place.
+    // naming them. False, with a message, when a folder, FIFO or device is in the file's place,
+    // or when the file exists but cannot be read: such a file is then never written.
     bool readDeviceList();
     // Writes the table to "Registration.txt", each row's status from the credentials store;
     // tells the user when the file cannot be written.
@@ -50,6 +52,13 @@ public:
     // was read or written and the text to write differs from the file's (a status shown only
     // in the table, such as "STATUS_GET_SUCCESS", does not count).
     bool writeDeviceListIfChanged();
+
+    // A location report says the device of the row is at address: the row takes it, and the
+    // device is marked as moved by a report, so that its stored credentials are not sent
+    // there before the operator agreed (see checkCredentials). A move that cannot be marked
+    // is not made. True when the row's address changed.
+    bool moveByReport(int row, const std::string& address);
+    static constexpr auto kMovedCaption = "Warning";
 
     // Adds a device found by probe or quick connect; a full table refuses it with a message.
     // Returns the new row's index or -1.
@@ -64,7 +73,9 @@ public:
 
     enum class CredentialCheck { Ready, Cancelled };
     // Runs the credentials check for the selected row: Ready when credentials are in place,
-    // Cancelled when the prompt was cancelled (or nothing is selected).
+    // Cancelled when the prompt was cancelled (or nothing is selected). Stored credentials of
+    // a device that a location report moved go to its new address only when the operator
+    // answers the question (QuestionId::TrustMovedDevice) with Yes; No cancels.
     CredentialCheck checkCredentials();
     // Set when the device refused the credentials: the next check prompts, saying so.
     void setAuthenticationFailed(bool failed) { m_authenticationFailed = failed; }
@@ -109,6 +120,7 @@ signals:
     void selectionRemarkRequested();
 
 private:
+    bool trustsPresentAddress(int row);
     void refreshOrSwitchConfiguration();
     void refillPortFilter();
     void leaveMonitorForNewSelection();
@@ -123,9 +135,13 @@ private:
     WorkingDirectory m_directory;
     DeviceListHost& m_host;
     mutable CredentialStore m_credentials;  // reads the file again only when it changed
+    MovedDeviceMarks m_movedMarks;
+    bool m_movedMarksReported = false;
     std::string m_unreadFileText;
     // Lines were moved out of the file on reading: the next write-back leaves them out.
     bool m_rejectedLinesMoved = false;
+    // The file is there but could not be read: writing would replace what it holds.
+    bool m_fileUnreadable = false;
     // The file's text as last read or written; nullopt when there was no file.
     std::optional<std::string> m_fileText;
     bool m_sortAscending = true;

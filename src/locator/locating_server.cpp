@@ -95,7 +95,10 @@ void LocatingServer::handleDatagram(std::span<const uint8_t> datagram, const QSt
     if (!report)
         return;
     correctDeviceTable(*report);
-    m_table.applyReport(*report, now());
+    if (m_table.applyReport(*report, now()) < 0)
+        emit statusChanged(QString("The table is full (%1 devices): a report of %2 from %3 was left out")
+                               .arg(LocatingTableModel::kMaxRows)
+                               .arg(QString::fromStdString(report->mac), sender.isEmpty() ? QString("?") : sender));
     if (!report->unknownTypes.empty())
         noteUnknownTypes(*report, sender);
 }
@@ -109,7 +112,8 @@ void LocatingServer::correctDeviceTable(const LocationReport& report)
     for (int row = 0; row < devices.count(); ++row) {
         if (devices.field(row, ColMac) != report.mac || devices.field(row, ColIp) == report.ip)
             continue;
-        devices.setField(row, ColIp, report.ip);
+        if (!m_list.moveByReport(row, report.ip))
+            return;
         if (row == devices.selectedRow() && m_lowerPane.value() == LowerPane::Configuration &&
             !m_list.authenticationFailed())
             emit configurationRefreshRequested();

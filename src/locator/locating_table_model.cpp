@@ -56,6 +56,10 @@ int LocatingTableModel::applyReport(const LocationReport& report, std::string mo
     if (const auto found = m_byMac.find(report.mac); found != m_byMac.end()) {
         index = found->second;
     } else {
+        if (count() >= kMaxRows) {
+            ++m_droppedReports;
+            return -1;
+        }
         index = count();
         beginInsertRows({}, index, index);
         m_rows.emplace_back();

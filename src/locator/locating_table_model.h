@@ -29,6 +29,9 @@ public:
         ColModifiedTime = 13,
     };
     static constexpr int kColumnCount = 14;
+    // As many devices as the device table holds: reports of further new MACs are counted
+    // and left out, so a flood of forged MACs cannot fill the memory.
+    static constexpr int kMaxRows = 700;
     using Row = std::array<std::string, kColumnCount>;
 
     explicit LocatingTableModel(QObject* parent = nullptr);
@@ -42,9 +45,12 @@ public:
     static const char* header(int column);
     static int columnWidth(int column);
 
-    // Adds the report's row, or updates the row of its MAC; returns the row's index. Fields
-    // the report did not carry become empty; port columns beyond its port count keep theirs.
+    // Adds the report's row, or updates the row of its MAC; returns the row's index, or -1
+    // when the report is of a new MAC and the table is full (it is counted). Fields the
+    // report did not carry become empty; port columns beyond its port count keep theirs.
     int applyReport(const LocationReport& report, std::string modifiedTime);
+    // Reports left out because the table was full.
+    long long droppedReports() const { return m_droppedReports; }
 
     int count() const { return static_cast<int>(m_rows.size()); }
     const Row& row(int index) const { return m_rows.at(static_cast<size_t>(index)); }
@@ -54,6 +60,7 @@ public:
 private:
     std::vector<Row> m_rows;
     std::unordered_map<std::string, int> m_byMac;
+    long long m_droppedReports = 0;
 };
 
 }  // namespace quenda

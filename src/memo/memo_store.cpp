@@ -68,6 +68,33 @@ std::string MemoStore::read(std::string_view mac) const
     return readWholeFile(m_directory.filePath(*name)).value_or(std::string());
 }
 
+std::optional<std::string> MemoStore::readReported(std::string_view mac) const
+{
+    const std::optional<std::string> name = memoFileName(mac);
+    if (!name)
+        return std::string();
+    const std::string path = m_directory.filePath(*name);
+    FileRead read = readUserFile(path);
+    switch (read.status) {
+    case FileReadStatus::Read:
+        return std::move(read.content);
+    case FileReadStatus::Missing:
+        return std::string();
+    case FileReadStatus::NotRegular:
+        m_prompter.reportUnreadableFile(std::string(kCaption), notMemoFileText(path));
+        return std::nullopt;
+    case FileReadStatus::Failed:
+        break;
+    }
+    m_prompter.reportUnreadableFile(std::string(kCaption), unreadableFileText(path, read.reason()));
+    return std::nullopt;
+}
+
+std::string MemoStore::notMemoFileText(const std::string& path)
+{
+    return "Cannot read the memo " + path + ": it is " + fileKindText(path) + ", not a memo file; it is left alone.";
+}
+
 std::optional<std::string> MemoStore::openForEditing(std::string_view mac) const
 {
     const std::optional<std::string> name = memoFileName(mac);
@@ -78,7 +105,7 @@ std::optional<std::string> MemoStore::openForEditing(std::string_view mac) const
     if (makeFolder(error)) {
         // Creates the file when it is missing; an existing file is neither truncated nor
         // replaced.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::close(fd);
     }
@@ -86,10 +113,14 @@ std::optional<std::string> MemoStore::openForEditing(std::string_view mac) const
     const std::filesystem::file_status status = std::filesystem::status(path, code);
     if (!std::filesystem::exists(status))
         return std::string();
-    std::optional<std::string> text = std::filesystem::is_regular_file(status) ? readWholeFile(path) : std::nullopt;
-    if (text)
-        return text;
-    report("Cannot read the memo " + path);
+    if (!std::filesystem::is_regular_file(status)) {
+        report("Cannot read the memo " + path);
+        return std::nullopt;
+    }
+    FileRead read = readUserFile(path);
+    if (read.status == FileReadStatus::Read)
+        return std::move(read.content);
+    report("Cannot read the memo " + path + ": " + read.reason());
     return std::nullopt;
 }
 
@@ -106,6 +137,10 @@ bool MemoStore::save(std::string_view mac, std::string_view text) const
         report("Cannot write the memo " + path + ": " + error);
         return false;
     }
+    if (isNotRegularFile(path)) {
+        report("Cannot write the memo " + path + ": it is " + fileKindText(path) + ", not a memo file; it is left alone.");
+        return false;
+    }
     if (const FileWriteResult written = writeFileAtomically(path, memoTextForFile(text)); !written) {
         report("Cannot write the memo " + path + ": " + written.reason());
         return false;
@@ -115,20 +150,8 @@ bool MemoStore::save(std::string_view mac, std::string_view text) const
 
 bool MemoStore::makeFolder(std::string& error) const
 {
-    std::error_code code;
-    const std::filesystem::path folder(m_directory.filePath(kFolder));
-    if (std::filesystem::is_directory(folder, code))
-        return true;
-    std::filesystem::create_directory(folder, code);
-    if (code) {
-        error = code.message();
-        return false;
-    }
-    if (!std::filesystem::is_directory(folder, code)) {
-        error = "not a folder";
-        return false;
-    }
-    return true;
+    error = makeOwnerFolder(m_directory.filePath(kFolder));
+    return error.empty();
 }
 
 void MemoStore::report(const std::string& text) const

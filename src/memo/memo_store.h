@@ -29,6 +29,9 @@ public:
 
     // The note's text as stored; empty when the file is missing or cannot be read.
     std::string read(std::string_view mac) const;
+    // The note's text as stored (empty when there is none); a file that is there but cannot
+    // be read, or something else in its place, is reported and gives nullopt.
+    std::optional<std::string> readReported(std::string_view mac) const;
     // For the Memo dialog: creates the folder and an empty file when missing (an existing
     // file is kept as it is) and returns the note. A note that exists but cannot be read is
     // reported and nullopt returned, so that a Save cannot overwrite it unseen.
@@ -38,6 +41,7 @@ public:
     bool save(std::string_view mac, std::string_view text) const;
 
 private:
+    static std::string notMemoFileText(const std::string& path);
     bool makeFolder(std::string& error) const;
     void report(const std::string& text) const;
 

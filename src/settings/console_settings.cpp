@@ -13,8 +13,21 @@ ConsoleSettings::ConsoleSettings(std::string path, Prompter& prompter, QObject* 
 
 void ConsoleSettings::read()
 {
-    m_lines = m_file.read();
+    const FileRead read = readUserFile(m_file.path());
+    if (read.status == FileReadStatus::Failed)
+        reportUnreadable(read);
+    m_lines = read.status == FileReadStatus::Read ? splitSettings(read.content) : SettingsLines{};
     emit changed();
+}
+
+void ConsoleSettings::reportUnreadable(const FileRead& read) const
+{
+    m_prompter.reportUnreadableFile("Error", unreadableFileText(m_file.path(), read.reason()));
+}
+
+bool ConsoleSettings::fileIsMissing() const
+{
+    return readUserFile(m_file.path()).status == FileReadStatus::Missing;
 }
 
 OptionsForm ConsoleSettings::openForm() const
@@ -37,6 +50,12 @@ ConsoleSettings::SetOutcome ConsoleSettings::set(OptionsForm form)
     if (!m_trapReceiverSupported)
         form.trapReceiver = ListChoice::Disable;
     const SettingsLines lines = settingsFromForm(form);
+    // A file that is there but cannot be read is kept: the lines not shown in the form would
+    // be lost with it.
+    if (const FileRead current = readUserFile(m_file.path()); current.status == FileReadStatus::Failed) {
+        reportUnreadable(current);
+        return {SetResult::NotWritten, OptionsField::None};
+    }
     if (const FileWriteResult written = writeFileAtomically(m_file.path(), joinSettings(lines)); !written) {
         m_prompter.showMessage("Error", "Cannot write " + m_file.path() + ": " + written.reason(), MessageIcon::Error);
         return {SetResult::NotWritten, OptionsField::None};

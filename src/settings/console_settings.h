@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "common/atomic_file.h"
 #include "settings/options_form.h"
 #include "settings/settings_file.h"
 
@@ -42,9 +43,11 @@ public:
     ConsoleSettings(std::string path, Prompter& prompter, QObject* parent = nullptr);
 
     const std::string& path() const { return m_file.path(); }
-    // Start-up read: the nine lines, all empty when the file cannot be
-    // opened.
+    // Start-up read: the nine lines, all empty when the file cannot be opened; a file that is
+    // there but cannot be read is reported, naming it and the reason.
     void read();
+    // No "settings.txt" in the working directory.
+    bool fileIsMissing() const;
     const SettingsLines& lines() const { return m_lines; }
     // The monitor interval of line 9 in seconds, clamped as monitorIntervalSeconds(line) does.
     int monitorInterval() const { return monitorIntervalSeconds(m_lines[SettingMonitorInterval]); }
@@ -63,7 +66,7 @@ public:
 
     // Set: checks the form and shows the first refusal as a message box; writes
     // the nine lines atomically (a file that cannot be written is reported and nothing
-    // changes); stores them as the console's settings and emits the signals above.
+    // changes, and a file that is there but cannot be read is reported and kept); stores them as the console's settings and emits the signals above.
     SetOutcome set(OptionsForm form);
 
 signals:
@@ -73,6 +76,8 @@ signals:
     void monitorIntervalChanged(int seconds);
 
 private:
+    void reportUnreadable(const FileRead& read) const;
+
     SettingsFile m_file;
     Prompter& m_prompter;
     SettingsLines m_lines;

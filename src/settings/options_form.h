@@ -15,6 +15,9 @@ inline constexpr std::string_view kOptionsMessageCaption = "Quenda Manager";
 inline constexpr std::string_view kDefaultCommunity = "tavrin";
 inline constexpr std::string_view kDefaultTelnetPath = "telnet.exe";
 inline constexpr std::string_view kDefaultToolOption = "[IP]";
+// The port and interval a change from the command line starts from when there is no file yet.
+inline constexpr std::string_view kStartingLocatingPort = "4000";
+inline constexpr std::string_view kStartingMonitorInterval = "30";
 
 // The Set checks refuse a port of kPortRefusedAtMost or less or of kPortRefusedAtLeast or
 // more, and an interval of kIntervalRefusedAtMost seconds or less.

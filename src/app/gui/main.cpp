@@ -6,10 +6,13 @@
 #include "app/gui/dialog_prompter.h"
 #include "app/gui/main_window.h"
 #include "app/shipped_data_offer.h"
+#include "common/secret_memory.h"
 #include "common/working_directory.h"
 
 int main(int argc, char* argv[])
 {
+    // Device passwords are held in memory from the first selection on.
+    quenda::keepSecretsOutOfCoreDumps();
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Morvant");
     QApplication::setApplicationName("RURodudoz");

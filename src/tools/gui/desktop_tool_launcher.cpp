@@ -3,11 +3,17 @@
 #include <QDesktopServices>
 #include <QProcess>
 
+#include "tools/process_tool_launcher.h"
+
 namespace quenda {
 
 bool DesktopToolLauncher::startDetached(const QString& program, const QStringList& arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(ProcessToolLauncher::childEnvironment());
+    return process.startDetached();
 }
 
 bool DesktopToolLauncher::openUrl(const QUrl& url)

@@ -186,10 +186,15 @@ TEST_F(ManagementCli, ValuesThatCannotBeStoredAsTypedAreRefused)
     const Case cases[] = {
         {"3.1.2=999.1.1.1", "[Error] IP Address (3.1.2) takes an IP address: four numbers from 0 to 255 separated by "
                             "dots; \"999.1.1.1\" cannot be stored.\n"},
-        {"5.1.9=70000", "[Error] Local TCP Port (5.1.9) takes a whole number from -32768 to 65535; \"70000\" cannot "
+        {"5.1.9=70000", "[Error] Local TCP Port (5.1.9) takes a whole number from 0 to 65535; \"70000\" cannot "
                         "be stored.\n"},
-        {"5.1.9=port", "[Error] Local TCP Port (5.1.9) takes a whole number from -32768 to 65535; \"port\" cannot "
+        {"5.1.9=port", "[Error] Local TCP Port (5.1.9) takes a whole number from 0 to 65535; \"port\" cannot "
                        "be stored.\n"},
+        // A negative number would be read back as a large one.
+        {"5.1.9=-5", "[Error] Local TCP Port (5.1.9) takes a whole number from 0 to 65535; \"-5\" cannot "
+                     "be stored.\n"},
+        {"5.1.2=-1", "[Error] Baud Rate (5.1.2) takes a whole number from 0 to 4294967295; \"-1\" cannot "
+                     "be stored.\n"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = quenda({"set", "wide", c.assignment, "--user", "a", "--password", "b", "--yes"});

@@ -247,7 +247,7 @@ TEST_F(ConfigurationViewTest, ValueTheRowCannotStoreIsRefusedWithAMessage)
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].caption, "Error");
     EXPECT_EQ(m_prompter.messages()[0].text,
-              "Baud Rate (1.1.2) takes a whole number from -2147483648 to 4294967295; \"fast\" cannot be stored.");
+              "Baud Rate (1.1.2) takes a whole number from 0 to 4294967295; \"fast\" cannot be stored.");
 }
 
 TEST_F(ConfigurationViewTest, UnitRuleCutsAtTheFirstBlank)
