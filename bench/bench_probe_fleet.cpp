@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/prompter.h"
+#include "discovery/probe_rows.h"
 #include "discovery/probe_session.h"
 
 namespace {
@@ -56,6 +57,30 @@ void BM_BroadcastProbeOf700Devices(benchmark::State& state)
         state.SkipWithError("devices were lost");
 }
 BENCHMARK(BM_BroadcastProbeOf700Devices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Listing the answers of one probe, without the network: the time per answer must not grow
+// with the number of devices already listed (the complexity reported should be O(N)).
+void BM_ListingAnswersOfAFleet(benchmark::State& state)
+{
+    const auto answers = static_cast<int>(state.range(0));
+    std::vector<quenda::DeviceRow> rows;
+    rows.reserve(static_cast<size_t>(answers));
+    for (int i = 0; i < answers; ++i) {
+        quenda::ProbeAnswer answer;
+        answer.mac = {0x02, 0, 0, static_cast<uint8_t>(i >> 16), static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
+        answer.name = "d" + std::to_string(i);
+        rows.push_back(quenda::probeListRow(answer, "127.0.0.2"));
+    }
+    for (auto _ : state) {
+        quenda::ProbeListing listing;
+        for (const quenda::DeviceRow& row : rows)
+            listing.add(row, true);
+        if (listing.size() != rows.size())
+            state.SkipWithError("answers were lost");
+    }
+    state.SetComplexityN(answers);
+}
+BENCHMARK(BM_ListingAnswersOfAFleet)->RangeMultiplier(2)->Range(1250, 20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -12,10 +12,10 @@ namespace quenda {
 struct PromptAnswers {
     bool assumeYes = false;     // --yes: questions answered OK/Yes
     bool acceptReboot = false;  // --reboot: the reboot question answered OK
+    std::optional<Credentials> credentials;  // --user and the password, used at the first prompt
     // --trust-moved: stored credentials may go to the address a location report gave a
     // device (--yes does not answer that question).
     bool trustMoved = false;
-    std::optional<Credentials> credentials;  // --user and the password, used at the first prompt
 };
 
 // A --password-file that cannot be read.

@@ -141,6 +141,11 @@ bool MemoStore::save(std::string_view mac, std::string_view text) const
         report("Cannot write the memo " + path + ": it is " + fileKindText(path) + ", not a memo file; it is left alone.");
         return false;
     }
+    // A note that is there but cannot be read is not replaced unseen.
+    if (const FileRead current = readUserFile(path); current.status == FileReadStatus::Failed) {
+        m_prompter.reportUnreadableFile(std::string(kCaption), unreadableFileText(path, current.reason()));
+        return false;
+    }
     if (const FileWriteResult written = writeFileAtomically(path, memoTextForFile(text)); !written) {
         report("Cannot write the memo " + path + ": " + written.reason());
         return false;

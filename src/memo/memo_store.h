@@ -37,7 +37,8 @@ public:
     // reported and nullopt returned, so that a Save cannot overwrite it unseen.
     std::optional<std::string> openForEditing(std::string_view mac) const;
     // Replaces the note atomically with the text (line breaks as CR LF), creating the folder
-    // when needed. false, with a message naming the file, when it cannot be written.
+    // when needed. false, with a message naming the file, when it cannot be written or when
+    // the note there cannot be read (it is kept).
     bool save(std::string_view mac, std::string_view text) const;
 
 private:

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "cli/cli_app.h"
 #include "cli/prompt_options.h"
 #include "cli/stderr_prompter.h"
 #include "support/temp_dir.h"
+#include "tools/process_tool_launcher.h"
 
 namespace quenda {
 namespace {
@@ -61,6 +63,35 @@ TEST(PromptOptions, PasswordComesFromTheOptionThenTheFileThenTheEnvironment)
             EXPECT_EQ(answers.credentials->password, c.expected->password);
         }
     }
+}
+
+TEST(PromptOptions, TrustMovedIsTakenOutOfTheArguments)
+{
+    std::vector<std::string> arguments{"dev", "--trust-moved", "--yes"};
+    const PromptAnswers answers = takePromptAnswers(arguments, std::nullopt);
+    EXPECT_EQ(arguments, std::vector<std::string>{"dev"});
+    EXPECT_TRUE(answers.trustMoved);
+    EXPECT_TRUE(answers.assumeYes);
+}
+
+// The password of the environment is read once and handed to no program started later.
+TEST(PromptOptions, TheEnvironmentPasswordIsNotHandedOn)
+{
+    test::TempDir dir;
+    ::setenv("QUENDA_PASSWORD", "env secret", 1);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    EXPECT_EQ(runCli({"--dir", dir.path(), "list"}, out, err, in, false), 0) << err.str();
+    EXPECT_EQ(std::getenv("QUENDA_PASSWORD"), nullptr);
+
+    ::setenv("QUENDA_PASSWORD", "env secret", 1);
+    ::setenv("QUENDA_OTHER_SETTING", "kept", 1);
+    const QProcessEnvironment child = ProcessToolLauncher::childEnvironment();
+    EXPECT_FALSE(child.contains("QUENDA_PASSWORD"));
+    EXPECT_EQ(child.value("QUENDA_OTHER_SETTING"), "kept");
+    ::unsetenv("QUENDA_PASSWORD");
+    ::unsetenv("QUENDA_OTHER_SETTING");
 }
 
 TEST(PromptOptions, AnUnreadablePasswordFileIsBadUsage)
@@ -169,6 +200,13 @@ TEST(StderrQuestions, WithoutATerminalTheAnswerIsNegativeAndTheOptionNamed)
          "[Confirm] Reboot to apply?\n", afterSet},
         {"--reboot does not answer look-alikes", {false, true, {}}, reboot, QuestionButtons::OkCancel, Answer::Cancel,
          "[Confirm] " + reboot + "\nquenda: no terminal: use --yes\n", QuestionId::SetConfirm},
+        // Stored credentials follow a location report only with --trust-moved, never --yes.
+        {"--yes does not trust a reported address", {true, true, {}}, "Send?", QuestionButtons::YesNo, Answer::No,
+         "[Confirm] Send?\nquenda: no terminal: use --trust-moved\n", QuestionId::TrustMovedDevice},
+        {"--trust-moved", {false, false, {}, true}, "Send?", QuestionButtons::YesNo, Answer::Yes, "[Confirm] Send?\n",
+         QuestionId::TrustMovedDevice},
+        {"--trust-moved answers nothing else", {false, false, {}, true}, "Delete?", QuestionButtons::YesNo, Answer::No,
+         "[Confirm] Delete?\nquenda: no terminal: use --yes\n", QuestionId::TrapFileDelete},
     };
     for (const Case& c : cases) {
         const QuestionRun run = askQuestion(c.answers, c.text, c.buttons, false, "", c.id);

@@ -205,3 +205,34 @@ TEST_F(LocatingServerTest, APortThatCannotBeHadIsReportedWithItsNumber)
 
 }  // namespace
 }  // namespace quenda
+
+namespace quenda {
+namespace {
+
+TEST_F(LocatingServerTest, TheTableHoldsAsManyDevicesAsTheDeviceTableAndCountsTheRest)
+{
+    QSignalSpy status(&m_server, &LocatingServer::statusChanged);
+    const int reports = LocatingTableModel::kMaxRows + 3;
+    for (int i = 0; i < reports; ++i)
+        m_server.handleDatagram(
+            ReportBytes().mac({2, 0, 0, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)}).span(), "127.0.0.9");
+    EXPECT_EQ(rows().count(), LocatingTableModel::kMaxRows);
+    EXPECT_EQ(rows().droppedReports(), 3);
+    ASSERT_EQ(status.count(), 3);
+    EXPECT_EQ(status.last().at(0).toString(),
+              "The table is full (700 devices): a report of 02:00:00:00:02:be from 127.0.0.9 was left out");
+    // Devices already listed are still updated.
+    m_server.handleDatagram(ReportBytes().name("again").mac({2, 0, 0, 0, 0, 0}).span());
+    EXPECT_EQ(rows().row(0)[0], "again");
+    EXPECT_EQ(rows().droppedReports(), 3);
+}
+
+TEST_F(LocatingServerTest, AForgedReportMarksTheDeviceAsMovedBesideTheDeviceList)
+{
+    m_server.handleDatagram(gate({127, 0, 9, 9}).span(), "127.0.9.9");
+    EXPECT_EQ(m_console.devices().field(0, ColIp), "127.0.9.9");
+    EXPECT_EQ(m_dir.read("Registration.moved.txt"), "00:90:E8:00:00:05 10.0.0.5\n");
+}
+
+}  // namespace
+}  // namespace quenda

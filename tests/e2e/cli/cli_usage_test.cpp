@@ -22,6 +22,13 @@ TEST(CliUsage, HelpAndUsageErrors)
         {{"frobnicate"}, "unknown command frobnicate"},
         {{"--verbose", "list"}, "unknown option --verbose"},
         {{"--dir"}, "--dir needs a folder"},
+        // A path too long for the system is told, not thrown.
+        {{"--dir", QString(5000, 'd'), "list"}, "cannot use the folder dddd"},
+        {{"--dir", "/" + QString(300, 'd') + "/x", "list"}, ": File name too long"},
+        // An empty file name would be a hidden ".CNF".
+        {{"save", "dock", ""}, "save needs a FILE name"},
+        {{"save", "dock", "folder/"}, "save needs a FILE name"},
+        {{"load", "dock", ""}, "load needs a FILE name"},
     };
     for (const Case& c : cases) {
         const ProgramResult run = runProgram("quenda", c.arguments);

@@ -69,19 +69,27 @@ TEST(QuendaSettings, RefusedSettingExitsOneAndWritesNothing)
     }
 }
 
-TEST(QuendaSettings, MissingFileIsCreatedOnlyWithPortAndInterval)
+TEST(QuendaSettings, MissingFileIsCreatedWithTheUsualPortAndInterval)
 {
     TempDir dir;
     const ProgramResult empty = quenda(dir, {"settings"});
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.out, "trap-receiver\t\ncommunity\t\ntelnet\t\ntelnet-option\t\nssh\t\nssh-option\t\n"
                          "locating-server\t\nlocating-port\t\nmonitor-interval\t\n");
-    const ProgramResult refused = quenda(dir, {"settings", "community=lab"});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_FALSE(dir.exists("settings.txt"));
-    const ProgramResult created = quenda(dir, {"settings", "locating-port=4000", "monitor-interval=30"});
+    // One setting changed: the port and interval the dialog needs start from their usual values.
+    const ProgramResult community = quenda(dir, {"settings", "community=lab"});
+    EXPECT_EQ(community.status, 0) << community.err.toStdString();
+    EXPECT_EQ(community.err, "");
+    EXPECT_EQ(dir.read("settings.txt"), "Disable\r\nlab\r\ntelnet.exe\r\n[IP]\r\n\r\n[IP]\r\nDisable\r\n4000\r\n30");
+
+    TempDir other;
+    const ProgramResult created = quenda(other, {"settings", "locating-port=4100", "monitor-interval=31"});
     EXPECT_EQ(created.status, 0);
-    EXPECT_EQ(dir.read("settings.txt"), "Disable\r\ntavrin\r\ntelnet.exe\r\n[IP]\r\n\r\n[IP]\r\nDisable\r\n4000\r\n30");
+    EXPECT_EQ(other.read("settings.txt"), "Disable\r\ntavrin\r\ntelnet.exe\r\n[IP]\r\n\r\n[IP]\r\nDisable\r\n4100\r\n31");
+    // The checks still apply to what is given.
+    TempDir refused;
+    EXPECT_EQ(quenda(refused, {"settings", "locating-port=80"}).status, 1);
+    EXPECT_FALSE(refused.exists("settings.txt"));
 }
 
 TEST(QuendaSettings, BadNamesAndValuesAreUsageErrors)

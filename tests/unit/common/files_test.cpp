@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/atomic_file.h"
@@ -126,4 +127,102 @@ TEST(TextStoreFile, OpeningForUpdateCreatesAnEmptyFile)
     ASSERT_TRUE(file.rewrite(""));
     EXPECT_EQ(dir.read("pwd.ini"), "");
     EXPECT_EQ(TextStoreFile(dir.file("no/such/folder/x")).openForUpdate(), std::nullopt);
+}
+
+namespace {
+
+// Sets the process's umask for the life of the object.
+class UmaskScope final {
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// The id of a process that has ended and been reaped.
+pid_t endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST(AtomicFile, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask)
+{
+    test::TempDir dir;
+    const UmaskScope open(0);
+    ASSERT_TRUE(writeFileAtomically(dir.file("Registration.txt"), "a"));
+    ASSERT_TRUE(appendToFile(dir.file("Registration.rejected.txt"), "b"));
+    ASSERT_EQ(TextStoreFile(dir.file("prodid.ini")).openForUpdate(), "");
+    for (const char* name : {"Registration.txt", "Registration.rejected.txt", "prodid.ini"})
+        EXPECT_EQ(modeOf(dir.file(name)), 0600u) << name;
+    EXPECT_EQ(makeOwnerFolder(dir.file("memo/inner")), "");
+    EXPECT_EQ(modeOf(dir.file("memo")), 0700u);
+    EXPECT_EQ(modeOf(dir.file("memo/inner")), 0700u);
+    // An existing folder is left as it is.
+    std::filesystem::create_directory(dir.file("open"));
+    ASSERT_EQ(::chmod(dir.file("open").c_str(), 0755), 0);
+    EXPECT_EQ(makeOwnerFolder(dir.file("open")), "");
+    EXPECT_EQ(modeOf(dir.file("open")), 0755u);
+    dir.write("plain", "x");
+    EXPECT_EQ(makeOwnerFolder(dir.file("plain")), dir.file("plain") + " is a file, not a folder");
+}
+
+TEST(AtomicFile, LeftoverTemporariesOfAKilledWriterGoAtTheNextWrite)
+{
+    test::TempDir dir;
+    const std::string ended = std::to_string(endedProcessId());
+    const std::string running = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".pwd.ini.tmp-" + ended + "-abcdefghij", true},
+        {".pwd.ini.tmp-" + running + "-abcdefghij", false},  // a writer that still runs
+        {".Registration.txt.tmp-" + ended + "-abcdefghij", false},  // another file's
+        {".pwd.ini.tmp-notapid", false},
+        {"pwd.ini.tmp-" + ended + "-abcdefghij", false},
+    };
+    for (const Case& c : cases)
+        dir.write(c.name, "half written");
+    dir.write("pwd.ini", "old");
+    ASSERT_TRUE(writeFileAtomically(dir.file("pwd.ini"), "new", FileAccess::OwnerOnly));
+    EXPECT_EQ(dir.read("pwd.ini"), "new");
+    for (const Case& c : cases)
+        EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
+}
+
+TEST(AtomicFile, AFileThatCannotBeReadIsToldWithItsReason)
+{
+    test::TempDir dir;
+    // A link to itself exists but cannot be opened, whoever runs the test.
+    std::filesystem::create_symlink("loop.txt", dir.file("loop.txt"));
+    const FileRead loop = readUserFile(dir.file("loop.txt"));
+    EXPECT_EQ(loop.status, FileReadStatus::Failed);
+    EXPECT_EQ(loop.reason(), "Too many levels of symbolic links");
+    const FileRead tooLong = readUserFile(dir.file(std::string(5000, 'n')));
+    EXPECT_EQ(tooLong.status, FileReadStatus::Failed);
+    EXPECT_EQ(tooLong.reason(), "File name too long");
+    EXPECT_EQ(readUserFile(dir.file("missing")).reason(), "");
+    EXPECT_EQ(unreadableFileText("/w/settings.txt", "Permission denied"),
+              "Cannot read /w/settings.txt: Permission denied. The file is left as it is.");
+
+    std::filesystem::create_directory(dir.file("folder"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    dir.write("file", "");
+    const std::pair<const char*, const char*> kinds[] = {
+        {"folder", "a folder"}, {"fifo", "a FIFO"}, {"file", "a file"}, {"missing", "not a regular file"}};
+    for (const auto& [name, kind] : kinds)
+        EXPECT_EQ(fileKindText(dir.file(name)), kind) << name;
+    EXPECT_EQ(fileKindText("/dev/null"), "a device");
 }

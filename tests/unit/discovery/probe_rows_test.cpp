@@ -110,3 +110,57 @@ TEST(QuickConnectAdd, AddressTextHasNoLeadingZeros)
 
 }  // namespace
 }  // namespace quenda
+
+namespace quenda {
+namespace {
+
+DeviceRow listRow(int n, const std::string& sender = "127.0.2.1")
+{
+    ProbeAnswer a;
+    a.mac = {0x02, 0x00, 0x00, static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+    a.name = "d" + std::to_string(n);
+    return probeListRow(a, sender);
+}
+
+TEST(ProbeListing, OneRowPerMacTheFirstAnswerWins)
+{
+    ProbeListing listing;
+    EXPECT_EQ(listing.add(listRow(1, "127.0.2.1"), true), ProbeListing::Outcome::Appended);
+    EXPECT_EQ(listing.add(listRow(1, "127.0.2.9"), true), ProbeListing::Outcome::Duplicate);
+    EXPECT_EQ(listing.add(listRow(1, "127.0.2.9"), false), ProbeListing::Outcome::Duplicate);
+    ASSERT_EQ(listing.size(), 1u);
+    EXPECT_EQ(listing.rows()[0].field(ColIp), "127.0.2.1");
+    listing.clear();
+    EXPECT_EQ(listing.add(listRow(1, "127.0.2.9"), true), ProbeListing::Outcome::Appended);
+}
+
+TEST(ProbeListing, RowsFromBadChecksumsAreCappedAndTheRestCounted)
+{
+    ProbeListing listing;
+    const size_t cap = ProbeListing::kMaxBadChecksumRows;
+    for (size_t i = 0; i < cap + 5; ++i)
+        listing.add(listRow(static_cast<int>(i)), false);
+    EXPECT_EQ(listing.size(), cap);
+    EXPECT_EQ(listing.badChecksumLeftOut(), 5u);
+    // A device's own answer with a good checksum is listed whatever came before it.
+    EXPECT_EQ(listing.add(listRow(100000), true), ProbeListing::Outcome::Appended);
+    // A MAC left out earlier still gets its row from a good answer.
+    EXPECT_EQ(listing.add(listRow(static_cast<int>(cap)), true), ProbeListing::Outcome::Appended);
+    EXPECT_EQ(listing.size(), cap + 2);
+    listing.clear();
+    EXPECT_EQ(listing.badChecksumLeftOut(), 0u);
+    EXPECT_EQ(listing.add(listRow(1), false), ProbeListing::Outcome::Appended);
+}
+
+TEST(ProbeListing, AFleetOfTwentyThousandIsListedWhole)
+{
+    ProbeListing listing;
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(listing.add(listRow(i), true), ProbeListing::Outcome::Appended) << i;
+    for (int i = 0; i < 20000; i += 997)
+        EXPECT_EQ(listing.add(listRow(i), true), ProbeListing::Outcome::Duplicate) << i;
+    EXPECT_EQ(listing.size(), 20000u);
+}
+
+}  // namespace
+}  // namespace quenda

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 #include "memo/memo_store.h"
 #include "support/recording_prompter.h"
@@ -78,6 +80,45 @@ TEST_F(MemoStoreTest, NoteThatExistsButCannotBeReadIsNotOfferedForEditing)
     EXPECT_FALSE(m_store.openForEditing("00:01:02:0a:0b:0c").has_value());
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].text, "Cannot read the memo " + m_dir.file("memo/00-01-02-0a-0b-0c_memo.dat"));
+}
+
+TEST_F(MemoStoreTest, SomethingElseInTheNotesPlaceIsSaidForWhatItIs)
+{
+    const std::string path = m_dir.file("memo/00-01-02-0a-0b-0c_memo.dat");
+    struct Case {
+        const char* kind;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(path); }},
+        {"a FIFO",
+         [&] {
+             std::filesystem::create_directories(m_dir.file("memo"));
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::remove_all(m_dir.file("memo"));
+        c.make();
+        m_prompter.clear();
+        EXPECT_EQ(m_store.readReported("00:01:02:0a:0b:0c"), std::nullopt);
+        EXPECT_FALSE(m_store.save("00:01:02:0a:0b:0c", "typed"));
+        const auto messages = m_prompter.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text,
+                  "Cannot read the memo " + path + ": it is " + c.kind + ", not a memo file; it is left alone.");
+        EXPECT_EQ(messages[1].text,
+                  "Cannot write the memo " + path + ": it is " + c.kind + ", not a memo file; it is left alone.");
+    }
+}
+
+TEST_F(MemoStoreTest, AMissingNoteReadsEmptyWithoutAMessage)
+{
+    EXPECT_EQ(m_store.readReported("00:01:02:0a:0b:0c"), "");
+    m_dir.write("memo/00-01-02-0a-0b-0c_memo.dat", "a\r\nb");
+    EXPECT_EQ(m_store.readReported("00:01:02:0a:0b:0c"), "a\r\nb");
+    EXPECT_TRUE(m_prompter.entries().empty());
 }
 
 }  // namespace
