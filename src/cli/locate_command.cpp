@@ -1,5 +1,6 @@
 #include "cli/locate_command.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>

@@ -160,6 +160,23 @@ TEST_F(ProbeSessionTest, OneChecksumBoxPerProbeAndTheRestCountedInTheStatusLine)
     EXPECT_EQ(m_session.statusText(), "4 devices probed successfully : 4 more answers with a checksum error");
 }
 
+TEST_F(ProbeSessionTest, RowsFromBadChecksumsAreCappedAndTheRestToldInTheStatusLine)
+{
+    QSignalSpy probing(&m_session, &ProbeSession::probingChanged);
+    m_session.start();
+    const size_t cap = ProbeListing::kMaxBadChecksumRows;
+    for (size_t i = 0; i < cap + 4; ++i) {
+        QByteArray answer("\x03\xA8\x16\xDA\x02\x00\x00\x00\x00\x00\x01\x01\x00\x03" "bad\x00\x00", 19);
+        answer[9] = static_cast<char>(i);
+        m_session.handleDatagram(answer, "127.0.4.8");
+    }
+    ASSERT_TRUE(probing.wait(kWindowMs + 5000));
+    EXPECT_EQ(m_session.rows().size(), cap);
+    EXPECT_EQ(m_session.answersLeftOut(), 4u);
+    EXPECT_EQ(m_session.statusText(), "16 devices probed successfully : 19 more answers with a checksum error (4 not listed)");
+    EXPECT_EQ(m_prompter.messages().size(), 1u);
+}
+
 TEST_F(ProbeSessionTest, EveryWindowLastsItsFullPeriod)
 {
     for (int i = 0; i < 3; ++i)
