@@ -288,13 +288,18 @@ int runLoadCommand(CliContext& context, std::span<const std::string> rawArgument
     if (!arguments.positional().empty() && namesConfigurationFile(arguments.positional().front()))
         return runFleetLoad(context, arguments.positional());
     const auto [deviceName, file] = deviceAndFile(arguments, "load");
-    const auto text = readWholeFile(configurationFilePath(context, file));
-    if (!text) {
-        context.prompter.showMessage("", std::string(ConfigurationFileOperations::kFileOpenError), MessageIcon::None);
+    const std::string path = configurationFilePath(context, file);
+    const FileRead read = readUserFile(path);
+    if (read.status != FileReadStatus::Read) {
+        const std::string reason = read.status == FileReadStatus::Missing      ? "No such file or directory"
+                                   : read.status == FileReadStatus::NotRegular ? "it is " + fileKindText(path)
+                                                                                : read.reason();
+        context.prompter.showFailure("", std::string(ConfigurationFileOperations::kFileOpenError), MessageIcon::None,
+                                     path + ": " + reason);
         return kExitFailed;
     }
     ManagedDevice device(context);
-    return exitStatusOf(loadConfigurationInto(context, device, deviceName, *text, LoadScope::WholeFile, true));
+    return exitStatusOf(loadConfigurationInto(context, device, deviceName, read.content, LoadScope::WholeFile, true));
 }
 
 int runRebootCommand(CliContext& context, std::span<const std::string> rawArguments)

@@ -34,7 +34,7 @@ DiagnosisWindow::DiagnosisWindow(const DiagnosisDevice& device, int port, const 
                                  const QString& tcpPort, const WorkingDirectory& directory, Prompter& prompter,
                                  QWidget* parent, DiagnosisTimings timings)
     : QWidget(parent, Qt::Window),
-      m_store(directory, device.macText.toStdString()),
+      m_store(directory, device.macText.toStdString(), &prompter),
       m_runner({device.ipText, port, hostMode, tcpPort}, prompter, timings),
       m_picture(new DiagnosisPicture(this)),
       m_equipment(new QComboBox(this)),
