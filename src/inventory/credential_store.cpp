@@ -51,7 +51,11 @@ bool CredentialStore::load()
     m_count = 0;
     m_position = 0;
     m_stamp.reset();
-    const FileRead read = m_file.readForUpdate();
+    // A missing file is an empty store. It is not created here: a run killed before its first
+    // save would leave an empty file behind; the first save creates it whole.
+    FileRead read = readUserFile(m_file.path());
+    if (read.status == FileReadStatus::Missing)
+        read.status = FileReadStatus::Read;
     m_readable = read.status == FileReadStatus::Read;
     if (!m_readable) {
         // Told once, not at every selection; the file is never replaced. (Something other

@@ -28,8 +28,8 @@ public:
     // The file holds passwords in clear, so it is created readable by its owner only.
     CredentialStore(std::string path, Prompter& prompter);
 
-    // Reads the file, creating it empty when missing. Count and position end at the number
-    // of entries read. False when the file can be neither read nor created; a file that is
+    // Reads the file; a missing file is an empty store (the first save creates it). Count and
+    // position end at the number of entries read. False when the file can be neither read nor created; a file that is
     // there but cannot be read is reported (naming it and the reason) and never replaced.
     bool load();
     // Rewrites the file from entries 0 to count-1 (incomplete entries are reported and left

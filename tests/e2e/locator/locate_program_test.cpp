@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUdpSocket>
 
 #include "support/program_runner.h"
 #include "support/shipped_data.h"
@@ -155,6 +157,47 @@ TEST_F(LocateProgram, JsonNamesEveryColumnByItsCaption)
     EXPECT_EQ(anonymous.value("Device Name").toString(), "");
     EXPECT_EQ(anonymous.value("Port 2").toString(), "");
     EXPECT_EQ(m_devsim.stop(), 0) << m_devsim.errorOutput();
+}
+
+}  // namespace
+}  // namespace quenda
+
+namespace quenda {
+namespace {
+
+// A flood of junk reports (an unknown record type, a new MAC each) gives a few notice lines,
+// not one per report, and a table of at most 700 devices with the rest counted.
+TEST(LocateFlood, JunkReportsGiveOneLinePerBurstAndABoundedTable)
+{
+    test::TempDir dir;
+    QProcess locate;
+    locate.start(test::programPath("quenda"),
+                 {"--dir", QString::fromStdString(dir.path()), "locate", "--port", "47410", "--for", "3"});
+    QSignalSpy listening(&locate, &QProcess::readyReadStandardError);
+    ASSERT_TRUE(listening.wait(10000));
+    QUdpSocket sender;
+    constexpr int kReports = 2000;
+    for (int i = 0; i < kReports; ++i) {
+        const char report[] = {'\xF1', '\xAA', '\xAA', '\xBC', 0x09, 0x00, 0x04, 0x06, 0x02, 0x00, 0x00, 0x00,
+                               static_cast<char>(i >> 8), static_cast<char>(i)};
+        ASSERT_EQ(sender.writeDatagram(report, sizeof report, QHostAddress::LocalHost, 47410),
+                  static_cast<qint64>(sizeof report));
+    }
+    ASSERT_TRUE(locate.waitForFinished(30000));
+    EXPECT_EQ(locate.exitCode(), 0);
+    const QString out = QString::fromUtf8(locate.readAllStandardOutput());
+    const QString err = QString::fromUtf8(locate.readAllStandardError());
+    EXPECT_EQ(out.count('\n'), 700);
+    const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
+    EXPECT_LE(lines.size(), 8) << err.toStdString();
+    EXPECT_EQ(lines.value(0), "Listening on UDP port 47410");
+    EXPECT_EQ(lines.value(1), "[] Unknown ID");
+    EXPECT_TRUE(err.contains(QRegularExpression("\\.\\.\\. and \\d+ more notices like it \\(the last: ")))
+        << err.toStdString();
+    EXPECT_TRUE(lines.value(lines.size() - 1)
+                    .contains(QRegularExpression("^quenda: \\d+ reports of new devices left out: the table is full "
+                                                 "\\(700 devices\\)$")))
+        << err.toStdString();
 }
 
 }  // namespace

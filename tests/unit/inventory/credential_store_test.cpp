@@ -26,15 +26,18 @@ protected:
     RecordingPrompter m_prompter;
 };
 
-TEST_F(CredentialStoreTest, LoadCreatesAMissingFileReadableByItsOwnerOnly)
+TEST_F(CredentialStoreTest, AMissingFileIsCreatedByTheFirstSaveReadableByItsOwnerOnly)
 {
     CredentialStore store = makeStore();
     ASSERT_TRUE(store.load());
     EXPECT_EQ(store.count(), 0);
+    // Nothing is created by reading: a run killed before its first save leaves no empty file.
+    EXPECT_FALSE(m_dir.exists("pwd.ini"));
+    ASSERT_TRUE(store.append("00:0A:0B:0C:0D:01", "u", "p"));
     struct stat info {};
     ASSERT_EQ(::stat(m_dir.file("pwd.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(m_dir.read("pwd.ini"), "");
+    EXPECT_EQ(m_dir.read("pwd.ini"), formatCredentialFile({{"00:0A:0B:0C:0D:01", "u", "p"}}).text);
 }
 
 TEST_F(CredentialStoreTest, AStoreKeptForTheRunSeesChangesMadeOutsideIt)
