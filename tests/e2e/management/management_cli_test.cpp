@@ -193,8 +193,8 @@ TEST_F(ManagementCli, ValuesThatCannotBeStoredAsTypedAreRefused)
         // A negative number would be read back as a large one.
         {"5.1.9=-5", "[Error] Local TCP Port (5.1.9) takes a whole number from 0 to 65535; \"-5\" cannot "
                      "be stored.\n"},
-        {"5.1.2=-1", "[Error] Baud Rate (5.1.2) takes a whole number from 0 to 4294967295; \"-1\" cannot "
-                     "be stored.\n"},
+        {"5.1.2=-1", "[Error] Baud Rate (5.1.2) takes a whole number from 0 to 4294967295, \"Auto\"; \"-1\" "
+                     "cannot be stored.\n"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = quenda({"set", "wide", c.assignment, "--user", "a", "--password", "b", "--yes"});
