@@ -202,3 +202,59 @@ TEST(LocateFlood, JunkReportsGiveOneLinePerBurstAndABoundedTable)
 
 }  // namespace
 }  // namespace quenda
+
+namespace quenda {
+namespace {
+
+// One forged report moves a registered device to the sender's address. The device list
+// follows it, but the stored user name and password go there only with --trust-moved.
+TEST(LocateForgedReport, StoredCredentialsDoNotFollowAReportUnasked)
+{
+    qputenv("QUENDA_TIMER_SCALE_PERCENT", "10");
+    test::TempDir dir;
+    test::copyShippedData(dir.path());
+    // Added by address (Quick Connect), so requests go to its address rather than by broadcast.
+    dir.write("Registration.txt", "gate 127.0.5.1 00:90:e8:00:00:05 50 1.4 2 Quick STATUS_CORRECT_ID\n");
+    dir.write("pwd.ini", "\r\n[1]\r\nMAC : 00:90:E8:00:00:05 \r\nID : admin \r\nPassword : s3cret \r\n");
+    const QStringList inDir{"--dir", QString::fromStdString(dir.path())};
+
+    QProcess locate;
+    locate.start(test::programPath("quenda"), inDir + QStringList{"locate", "--port", "47420", "--for", "1"});
+    QSignalSpy listening(&locate, &QProcess::readyReadStandardError);
+    ASSERT_TRUE(listening.wait(10000));
+    QUdpSocket forger;
+    ASSERT_TRUE(forger.bind(QHostAddress("127.0.9.9"), 0));
+    const char report[] = {'\xF1', '\xAA', '\xAA', '\xBC', 0x04, 0x06, 0x00, '\x90', '\xE8', 0x00, 0x00, 0x05,
+                           0x05, 0x04, 127, 0, 9, 9};
+    ASSERT_EQ(forger.writeDatagram(report, sizeof report, QHostAddress::LocalHost, 47420),
+              static_cast<qint64>(sizeof report));
+    ASSERT_TRUE(locate.waitForFinished(10000));
+    EXPECT_EQ(dir.read("Registration.txt"), "gate 127.0.9.9 00:90:e8:00:00:05 50 1.4 2 Quick STATUS_CORRECT_ID\n");
+    EXPECT_EQ(dir.read("Registration.moved.txt"), "00:90:E8:00:00:05 127.0.5.1\n");
+
+    // Whatever listens at the reported address.
+    QUdpSocket attacker;
+    ASSERT_TRUE(attacker.bind(QHostAddress("127.0.9.9"), 2002));
+    const test::ProgramResult asked = test::runProgram("quenda", inDir + QStringList{"get", "gate", "--yes"});
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_TRUE(asked.err.startsWith("[Warning] The address of gate (00:90:e8:00:00:05) was changed to 127.0.9.9 by a "
+                                     "location report, which anyone on the network can send; it was 127.0.5.1.\n"
+                                     "Send the stored user name and password to 127.0.9.9?\n"
+                                     "quenda: no terminal: use --trust-moved\n"))
+        << asked.err.toStdString();
+    EXPECT_FALSE(attacker.hasPendingDatagrams()) << "nothing was sent there";
+    EXPECT_EQ(dir.read("Registration.moved.txt"), "00:90:E8:00:00:05 127.0.5.1\n");
+
+    const test::ProgramResult trusted = test::runProgram("quenda", inDir + QStringList{"get", "gate", "--trust-moved"});
+    EXPECT_EQ(trusted.status, 1) << "nobody answers there";
+    EXPECT_TRUE(trusted.err.contains("Failed in connecting to [gate : 127.0.9.9]")) << trusted.err.toStdString();
+    ASSERT_TRUE(attacker.hasPendingDatagrams());
+    QByteArray request(static_cast<int>(attacker.pendingDatagramSize()), '\0');
+    attacker.readDatagram(request.data(), request.size());
+    EXPECT_TRUE(request.contains("s3cret")) << "the operator trusted the address";
+    EXPECT_EQ(dir.read("Registration.moved.txt"), "");
+    qunsetenv("QUENDA_TIMER_SCALE_PERCENT");
+}
+
+}  // namespace
+}  // namespace quenda
