@@ -8,7 +8,7 @@
 #include "inventory/device_inventory.h"
 #include "cli/assignment.h"
 #include "cli/cli_command.h"
-#include "cli/configuration_json.h"
+#include "management/configuration_json.h"
 #include "cli/fleet_load_command.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"

@@ -1,0 +1,326 @@
+#include "service/service_api.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+#include "common/mac_text.h"
+#include "inventory/device_inventory.h"
+#include "inventory/device_list.h"
+#include "inventory/device_table.h"
+#include "locator/locating_server.h"
+#include "management/configuration_json.h"
+#include "service/fleet_poller.h"
+#include "service/service_events.h"
+#include "service/service_prompter.h"
+
+namespace quenda {
+
+namespace {
+
+constexpr auto kApi = QLatin1StringView("/api/v1/");
+constexpr int kWaitMarginMs = 2000;
+
+ApiReply jsonReply(const QJsonObject& document, int status = 200)
+{
+    return {status, "application/json", QJsonDocument(document).toJson(QJsonDocument::Compact) + '\n'};
+}
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+QJsonValue optionalNumber(const std::optional<double>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject deviceObject(const DeviceSnapshot& device)
+{
+    return {{"mac", text(device.mac)},
+            {"name", text(device.name)},
+            {"ip", text(device.ip)},
+            {"model", text(device.model)},
+            {"up", device.up},
+            {"pollDurationSeconds", optionalNumber(device.pollSeconds)},
+            {"lastSeen", optionalNumber(device.lastSeen)}};
+}
+
+QJsonArray monitorRows(const PolledDevice& device)
+{
+    QJsonArray rows;
+    for (const auto& row : device.monitorRows) {
+        QJsonObject object;
+        for (size_t column = 0; column < device.monitorColumns.size() && column < row.size(); ++column)
+            object.insert(text(device.monitorColumns[column]), text(row[column]));
+        rows.append(object);
+    }
+    return rows;
+}
+
+// Waits, without blocking, until the session's engine is idle after an operation it started,
+// then hands over how each operation ended (or that the wait gave up).
+class IdleWait final : public QObject {
+public:
+    using Outcomes = std::map<Operation, OperationOutcome>;
+
+    static void start(ManagementSession& session, std::function<void(bool ended, Outcomes)> then)
+    {
+        auto* wait = new IdleWait(session, std::move(then));
+        wait->arm(session.operations().timings().answerTimeout(Operation::Set));
+    }
+
+private:
+    IdleWait(ManagementSession& session, std::function<void(bool, Outcomes)> then)
+        : m_session(session), m_then(std::move(then))
+    {
+        RequestEngine& engine = session.engine();
+        connect(&engine, &RequestEngine::operationEnded, this, [this](Operation operation, OperationOutcome outcome) {
+            m_outcomes[operation] = outcome;
+            QMetaObject::invokeMethod(this, [this] {
+                if (m_session.engine().isIdle())
+                    end(true);
+            }, Qt::QueuedConnection);
+        });
+        connect(&engine, &RequestEngine::requestSent, this,
+                [this](Operation operation) { arm(m_session.operations().timings().answerTimeout(operation)); });
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { end(false); });
+    }
+
+    void arm(int milliseconds) { m_deadline.start(milliseconds + kWaitMarginMs); }
+
+    void end(bool ended)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_deadline.stop();
+        disconnect(&m_session.engine(), nullptr, this, nullptr);
+        m_then(ended, m_outcomes);
+        deleteLater();
+    }
+
+    ManagementSession& m_session;
+    std::function<void(bool, Outcomes)> m_then;
+    Outcomes m_outcomes;
+    QTimer m_deadline;
+    bool m_done = false;
+};
+
+std::string outcomeText(const IdleWait::Outcomes& outcomes, Operation operation)
+{
+    const auto found = outcomes.find(operation);
+    if (found == outcomes.end())
+        return "not sent";
+    switch (found->second) {
+    case OperationOutcome::Answered: return "answered";
+    case OperationOutcome::Refused: return "refused";
+    case OperationOutcome::TimedOut: return "time-out";
+    case OperationOutcome::Cancelled: return "cancelled";
+    case OperationOutcome::NotSent: return "not sent";
+    }
+    return "failed";
+}
+
+}  // namespace
+
+ApiReply errorReply(int status, const QString& message)
+{
+    return jsonReply(QJsonObject{{"errors", QJsonArray{QJsonObject{{"status", status}, {"message", message}}}}},
+                     status);
+}
+
+ServiceApi::ServiceApi(Parts parts, bool allowWrites, std::string token)
+    : m_parts(std::move(parts)), m_allowWrites(allowWrites), m_token(std::move(token))
+{
+}
+
+ApiReply ServiceApi::handle(const ApiRequest& request)
+{
+    const QString& path = request.path;
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    const auto onlyGet = [&](auto&& reply) -> ApiReply {
+        return get ? reply() : errorReply(405, "method " + QString::fromLatin1(request.method) + " not allowed on " + path);
+    };
+    if (path == "/metrics")
+        return onlyGet([&] { return metrics(); });
+    if (!path.startsWith(kApi))
+        return errorReply(404, "no such document: " + path);
+    const QStringList parts = path.mid(kApi.size()).split('/');
+    if (parts == QStringList{"devices"})
+        return onlyGet([&] { return devices(); });
+    if (parts == QStringList{"traps"})
+        return onlyGet([&] { return traps(); });
+    if (parts == QStringList{"locations"})
+        return onlyGet([&] { return locations(); });
+    if (parts == QStringList{"writes"})
+        return onlyGet([&] { return writesDocument(); });
+    if (parts.size() == 3 && parts[0] == "devices") {
+        const std::string mac = macForCredentials(parts[1].toStdString());
+        if (parts[2] == "configuration")
+            return onlyGet([&] { return configuration(mac); });
+        if (parts[2] == "monitor")
+            return onlyGet([&] { return monitor(mac); });
+        if (parts[2] == "reboot") {
+            if (request.method != "POST")
+                return errorReply(405, "method " + QString::fromLatin1(request.method) + " not allowed on " + path);
+            return write(request, mac, "reboot");
+        }
+    }
+    return errorReply(404, "no such document: " + path);
+}
+
+ApiReply ServiceApi::metrics() const
+{
+    ServiceSnapshot snapshot;
+    for (const PolledDevice* device : m_parts.poller.devices())
+        snapshot.devices.push_back(device->snapshot);
+    m_parts.events.fill(snapshot);
+    snapshot.pollCycles = m_parts.poller.completedCycles();
+    snapshot.lastCycleSeconds = m_parts.poller.lastCycleSeconds();
+    snapshot.startTime = m_parts.startTime();
+    return {200, "text/plain; version=0.0.4; charset=utf-8", QByteArray::fromStdString(metricsPage(snapshot))};
+}
+
+ApiReply ServiceApi::devices() const
+{
+    QJsonArray devices;
+    for (const PolledDevice* device : m_parts.poller.devices())
+        devices.append(deviceObject(device->snapshot));
+    return jsonReply({{"devices", devices}});
+}
+
+ApiReply ServiceApi::configuration(const std::string& mac) const
+{
+    const PolledDevice* device = m_parts.poller.device(mac);
+    if (!device)
+        return errorReply(404, "no polled device " + text(mac));
+    return jsonReply({{"devices", QJsonArray{deviceObject(device->snapshot)}},
+                      {"configuration", configurationRowsJson(device->configuration)}});
+}
+
+ApiReply ServiceApi::monitor(const std::string& mac) const
+{
+    const PolledDevice* device = m_parts.poller.device(mac);
+    if (!device)
+        return errorReply(404, "no polled device " + text(mac));
+    return jsonReply({{"devices", QJsonArray{deviceObject(device->snapshot)}}, {"ports", monitorRows(*device)}});
+}
+
+ApiReply ServiceApi::traps() const
+{
+    QJsonArray traps;
+    for (const ReceivedTrap& trap : m_parts.events.recentTraps()) {
+        QJsonArray lines;
+        for (const std::string& line : trap.lines)
+            lines.append(text(line));
+        traps.append(QJsonObject{
+            {"time", trap.time}, {"sender", text(trap.sender)}, {"type", text(trap.type)}, {"lines", lines}});
+    }
+    return jsonReply({{"traps", traps}});
+}
+
+ApiReply ServiceApi::locations() const
+{
+    return jsonReply({{"locations", m_parts.locator ? tableRowsJson(m_parts.locator->table()) : QJsonArray()}});
+}
+
+ApiReply ServiceApi::writesDocument() const
+{
+    QJsonArray writes;
+    for (const WriteRecord& write : m_writes)
+        writes.append(QJsonObject{{"id", write.id},
+                                  {"device", text(write.device)},
+                                  {"action", text(write.action)},
+                                  {"caller", text(write.caller)},
+                                  {"state", text(write.state)},
+                                  {"result", text(write.result)}});
+    return jsonReply({{"writes", writes}});
+}
+
+bool ServiceApi::authorised(const QByteArray& authorization) const
+{
+    const QByteArray expected = "Bearer " + QByteArray::fromStdString(m_token);
+    if (m_token.empty() || authorization.size() != expected.size())
+        return false;
+    // Compared in full whatever differs, so the time taken tells nothing of the token.
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(authorization[i] ^ expected[i]);
+    return difference == 0;
+}
+
+ApiReply ServiceApi::write(const ApiRequest& request, const std::string& mac, const std::string& action)
+{
+    const std::string caller = request.remote.toString().toStdString();
+    if (!m_allowWrites) {
+        m_parts.log("refused " + action + " of " + mac + " from " + caller + ": writes are not enabled");
+        return errorReply(403, "writes are not enabled (--allow-writes)");
+    }
+    if (!authorised(request.authorization)) {
+        m_parts.log("refused " + action + " of " + mac + " from " + caller + ": bad or missing token");
+        return errorReply(401, "a valid bearer token is needed");
+    }
+    if (!m_parts.poller.device(mac))
+        return errorReply(404, "no polled device " + text(mac));
+    WriteRecord record;
+    record.id = static_cast<int>(m_writes.size()) + 1;
+    record.device = mac;
+    record.action = action;
+    record.caller = caller;
+    m_writes.push_back(record);
+    m_parts.log("write " + std::to_string(record.id) + ": " + action + " of " + mac + " from " + caller);
+    const size_t index = m_writes.size() - 1;
+    m_parts.poller.runBetweenDevices([this, index](std::function<void()> done) { runReboot(index, std::move(done)); });
+    QJsonObject document = QJsonDocument::fromJson(writesDocument().body).object();
+    return jsonReply({{"writes", QJsonArray{document["writes"].toArray().at(static_cast<qsizetype>(index))}}}, 202);
+}
+
+void ServiceApi::runReboot(size_t index, std::function<void()> done)
+{
+    ManagementSession& session = m_parts.poller.session();
+    DeviceInventory& inventory = m_parts.poller.inventory();
+    const auto finish = [this, index, done](bool ok, const std::string& result) {
+        WriteRecord& record = m_writes[index];
+        record.state = ok ? "done" : "failed";
+        record.result = result;
+        m_parts.prompter.setWriteConfirmed(false);
+        m_parts.log("write " + std::to_string(record.id) + " " + record.state + ": " + result);
+        done();
+    };
+    m_writes[index].state = "running";
+    const DeviceTable& table = inventory.devices();
+    int row = -1;
+    for (int candidate = 0; candidate < table.count() && row < 0; ++candidate)
+        if (macForCredentials(table.field(candidate, ColMac)) == m_writes[index].device)
+            row = candidate;
+    if (row < 0)
+        return finish(false, "not in the device table");
+    inventory.deviceList().select(row);
+    if (table.field(row, ColStatus) != kStatusCorrectId)
+        return finish(false, "no stored credentials");
+    // The device is read first, as a reboot from the window follows a get.
+    if (session.requestOperation(Operation::Get, 0) == 0)
+        return finish(false, "the get was not sent");
+    IdleWait::start(session, [this, &session, &inventory, finish](bool ended, IdleWait::Outcomes outcomes) {
+        const DeviceRow* device = inventory.devices().selectedDevice();
+        if (!ended || !device || device->field(ColStatus) != kStatusGetSuccess)
+            return finish(false, "get " + outcomeText(outcomes, Operation::Get));
+        m_parts.prompter.setWriteConfirmed(true);
+        if (session.requestOperation(Operation::Reboot) == 0)
+            return finish(false, "the reboot was not sent");
+        IdleWait::start(session, [finish](bool, IdleWait::Outcomes outcomes) {
+            const std::string result = outcomeText(outcomes, Operation::Reboot);
+            finish(result == "answered", "reboot " + result);
+        });
+    });
+}
+
+}  // namespace quenda
