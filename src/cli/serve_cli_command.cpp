@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <csignal>
@@ -142,6 +143,20 @@ int runServeCommand(CliContext& context, std::span<const std::string> arguments)
         << (listen.address.protocol() == QAbstractSocket::IPv6Protocol ? "]" : "") << ':' << port << "/metrics, polling "
         << context.devices.count() << " devices every " << interval << " s"
         << (allowWrites ? ", writes enabled" : "") << std::endl;
+    QObject::connect(&poller, &FleetPoller::deviceUpChanged, [&log](const DeviceSnapshot& device) {
+        log << "Device " << device.name << " (" << device.mac << ", " << device.ip << ") is "
+            << (device.up ? "up" : "down") << std::endl;
+    });
+    QObject::connect(&poller, &FleetPoller::cycleFinished, [&log, &poller] {
+        // The first cycle tells the operator the service works; later ones only change states.
+        if (poller.completedCycles() != 1)
+            return;
+        const auto devices = poller.devices();
+        const auto up = std::count_if(devices.begin(), devices.end(), [](const PolledDevice* device) {
+            return device->snapshot.up;
+        });
+        log << "First poll cycle done: " << up << " of " << devices.size() << " devices up" << std::endl;
+    });
     poller.start();
 
     QEventLoop loop;

@@ -253,12 +253,15 @@ void FleetPoller::finishDevice(bool up)
 {
     m_deadline.stop();
     PolledDevice& polled = m_devices[m_current];
+    const bool changed = !polled.snapshot.pollSeconds || polled.snapshot.up != up;
     polled.snapshot.up = up;
     polled.snapshot.pollSeconds = static_cast<double>(m_deviceClock.nsecsElapsed()) / 1e9;
     if (!up)
         polled.snapshot.ports.clear();
     m_phase = Phase::Idle;
     m_parts.state.lowerPane.set(LowerPane::Configuration);
+    if (changed)
+        emit deviceUpChanged(polled.snapshot);
     scheduleNext();
 }
 

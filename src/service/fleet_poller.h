@@ -61,6 +61,8 @@ public:
 
 signals:
     void cycleFinished();
+    // A device answered its poll after not answering (or at its first poll), or the reverse.
+    void deviceUpChanged(const quenda::DeviceSnapshot& device);
 
 private:
     enum class Phase { Idle, Get, Monitor, Lent };

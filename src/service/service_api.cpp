@@ -163,7 +163,8 @@ ApiReply ServiceApi::handle(const ApiRequest& request)
     if (parts == QStringList{"writes"})
         return onlyGet([&] { return writesDocument(); });
     if (parts.size() == 3 && parts[0] == "devices") {
-        const std::string mac = macForCredentials(parts[1].toStdString());
+        // The MAC address in either of its text forms, any letter case.
+        const std::string mac = macForCredentials(QString(parts[1]).replace('-', ':').toStdString());
         if (parts[2] == "configuration")
             return onlyGet([&] { return configuration(mac); });
         if (parts[2] == "monitor")
