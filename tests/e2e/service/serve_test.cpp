@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "serve_process.h"
 #include "support/program_runner.h"
@@ -273,6 +275,43 @@ TEST_F(Serve, BadRequests)
 
     EXPECT_TRUE(s_serve->isRunning());
     EXPECT_EQ(get("/api/v1/devices").status, 200);
+}
+
+double sampleValue(const QByteArray& page, const QByteArray& name)
+{
+    for (const QByteArray& line : page.split('\n'))
+        if (line.startsWith(name + ' '))
+            return line.mid(name.size() + 1).toDouble();
+    return -1;
+}
+
+// Clients that connect and stall, far more than are served at once, hold up neither polling
+// nor the trap receiver, and the service answers again once they are gone.
+TEST_F(Serve, AFloodOfStalledClientsDoesNotStopPolling)
+{
+    const QByteArray before = get("/metrics").body;
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 200; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost("127.0.0.1", kPort);
+        flood.push_back(std::move(socket));
+    }
+    for (auto& socket : flood) {
+        if (socket->waitForConnected(2000))
+            socket->write("GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\n");  // never finished
+        socket->flush();
+    }
+    // Half a second is five poll intervals of the scaled timers.
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+    flood.clear();
+    const QByteArray after = get("/metrics").body;
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_GT(sampleValue(after, "quenda_poll_cycles_total"), sampleValue(before, "quenda_poll_cycles_total"));
+    EXPECT_GT(sampleValue(after, "quenda_traps_total{sender=\"127.0.5.2\",type=\"Login Success Notification\"}"),
+              sampleValue(before, "quenda_traps_total{sender=\"127.0.5.2\",type=\"Login Success Notification\"}"));
+    EXPECT_TRUE(s_serve->isRunning());
 }
 
 TEST(ServeUsage, RefusesBadOptions)
