@@ -155,10 +155,12 @@ void FleetPoller::pollNext()
         return;
     }
     PolledDevice& polled = m_devices[m_current];
-    polled.snapshot.mac = m_current;
+    polled.snapshot.mac = table.field(row, ColMac);
     polled.snapshot.name = table.field(row, ColName);
     polled.snapshot.ip = table.field(row, ColIp);
     polled.snapshot.model = table.field(row, ColProductId);
+    for (int column = 0; column < kDeviceColumnCount; ++column)
+        polled.row.setField(column, table.field(row, column));
     m_deviceClock.start();
     m_parts.state.lowerPane.set(LowerPane::Configuration);
     m_parts.inventory.deviceList().select(row);
@@ -253,6 +255,11 @@ void FleetPoller::finishDevice(bool up)
 {
     m_deadline.stop();
     PolledDevice& polled = m_devices[m_current];
+    const DeviceTable& table = m_parts.inventory.devices();
+    for (int row = 0; row < table.count(); ++row)
+        if (macForCredentials(table.field(row, ColMac)) == m_current)
+            for (int column = 0; column < kDeviceColumnCount; ++column)
+                polled.row.setField(column, table.field(row, column));
     const bool changed = !polled.snapshot.pollSeconds || polled.snapshot.up != up;
     polled.snapshot.up = up;
     polled.snapshot.pollSeconds = static_cast<double>(m_deviceClock.nsecsElapsed()) / 1e9;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/device_row.h"
 #include "management/configuration_json.h"
 #include "management/management_session_factory.h"
 #include "service/service_snapshot.h"
@@ -22,6 +23,8 @@ class MonitorStarter;
 // What the last poll of one device found, kept between polls.
 struct PolledDevice {
     DeviceSnapshot snapshot;
+    // The device's row of the device table at its last poll.
+    DeviceRow row;
     // The configuration of the last answered get, as `get` lists it.
     std::vector<ConfigurationLine> configuration;
     // The monitor table of the last answered poll cycle: column captions and row texts.

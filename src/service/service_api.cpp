@@ -11,6 +11,7 @@
 
 #include "common/mac_text.h"
 #include "inventory/device_inventory.h"
+#include "inventory/device_json.h"
 #include "inventory/device_list.h"
 #include "inventory/device_table.h"
 #include "locator/locating_server.h"
@@ -41,15 +42,14 @@ QJsonValue optionalNumber(const std::optional<double>& value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-QJsonObject deviceObject(const DeviceSnapshot& device)
+// The device as the command line's device documents give it, and what its last poll found.
+QJsonObject deviceObject(const PolledDevice& device)
 {
-    return {{"mac", text(device.mac)},
-            {"name", text(device.name)},
-            {"ip", text(device.ip)},
-            {"model", text(device.model)},
-            {"up", device.up},
-            {"pollDurationSeconds", optionalNumber(device.pollSeconds)},
-            {"lastSeen", optionalNumber(device.lastSeen)}};
+    QJsonObject object = deviceJson(device.row);
+    object.insert("up", device.snapshot.up);
+    object.insert("pollDurationSeconds", optionalNumber(device.snapshot.pollSeconds));
+    object.insert("lastSeen", optionalNumber(device.snapshot.lastSeen));
+    return object;
 }
 
 QJsonArray monitorRows(const PolledDevice& device)
@@ -194,7 +194,7 @@ ApiReply ServiceApi::devices() const
 {
     QJsonArray devices;
     for (const PolledDevice* device : m_parts.poller.devices())
-        devices.append(deviceObject(device->snapshot));
+        devices.append(deviceObject(*device));
     return jsonReply({{"devices", devices}});
 }
 
@@ -203,7 +203,7 @@ ApiReply ServiceApi::configuration(const std::string& mac) const
     const PolledDevice* device = m_parts.poller.device(mac);
     if (!device)
         return errorReply(404, "no polled device " + text(mac));
-    return jsonReply({{"devices", QJsonArray{deviceObject(device->snapshot)}},
+    return jsonReply({{"devices", QJsonArray{deviceObject(*device)}},
                       {"configuration", configurationRowsJson(device->configuration)}});
 }
 
@@ -212,7 +212,7 @@ ApiReply ServiceApi::monitor(const std::string& mac) const
     const PolledDevice* device = m_parts.poller.device(mac);
     if (!device)
         return errorReply(404, "no polled device " + text(mac));
-    return jsonReply({{"devices", QJsonArray{deviceObject(device->snapshot)}}, {"ports", monitorRows(*device)}});
+    return jsonReply({{"devices", QJsonArray{deviceObject(*device)}}, {"ports", monitorRows(*device)}});
 }
 
 ApiReply ServiceApi::traps() const
@@ -258,9 +258,12 @@ bool ServiceApi::authorised(const QByteArray& authorization) const
     return difference == 0;
 }
 
-ApiReply ServiceApi::write(const ApiRequest& request, const std::string& mac, const std::string& action)
+ApiReply ServiceApi::write(const ApiRequest& request, const std::string& key, const std::string& action)
 {
     const std::string caller = request.remote.toString().toStdString();
+    const PolledDevice* device = m_parts.poller.device(key);
+    // Logged and reported with the MAC address as the device table has it.
+    const std::string mac = device ? device->snapshot.mac : key;
     if (!m_allowWrites) {
         m_parts.log("refused " + action + " of " + mac + " from " + caller + ": writes are not enabled");
         return errorReply(403, "writes are not enabled (--allow-writes)");
@@ -269,7 +272,7 @@ ApiReply ServiceApi::write(const ApiRequest& request, const std::string& mac, co
         m_parts.log("refused " + action + " of " + mac + " from " + caller + ": bad or missing token");
         return errorReply(401, "a valid bearer token is needed");
     }
-    if (!m_parts.poller.device(mac))
+    if (!device)
         return errorReply(404, "no polled device " + text(mac));
     WriteRecord record;
     record.id = static_cast<int>(m_writes.size()) + 1;
@@ -300,7 +303,7 @@ void ServiceApi::runReboot(size_t index, std::function<void()> done)
     const DeviceTable& table = inventory.devices();
     int row = -1;
     for (int candidate = 0; candidate < table.count() && row < 0; ++candidate)
-        if (macForCredentials(table.field(candidate, ColMac)) == m_writes[index].device)
+        if (macForCredentials(table.field(candidate, ColMac)) == macForCredentials(m_writes[index].device))
             row = candidate;
     if (row < 0)
         return finish(false, "not in the device table");

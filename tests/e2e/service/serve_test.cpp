@@ -120,6 +120,7 @@ protected:
     static inline LoggingProcess* s_serve = nullptr;
 };
 
+// The devices are the command line's device objects with what the last poll found.
 TEST_F(Serve, DevicesDocument)
 {
     const HttpResult result = get("/api/v1/devices");
@@ -127,29 +128,44 @@ TEST_F(Serve, DevicesDocument)
     EXPECT_EQ(result.contentType, "application/json");
     const QJsonArray devices = jsonObject(result.body)["devices"].toArray();
     ASSERT_EQ(devices.size(), 3) << result.body.toStdString();
+    const ProgramResult list = s_folder->quenda({"list", "--json"});
+    ASSERT_EQ(list.status, 0);
+    const QJsonArray listed = jsonObject(list.out.toUtf8())["devices"].toArray();
+    ASSERT_EQ(listed.size(), 3);
     struct Expected {
         const char* mac;
         const char* name;
         const char* ip;
-        const char* model;
+        const char* productId;
+        int portCount;
     };
+    // The port counts of the first two come from their monitors, the last one's from its model.
     const Expected expected[] = {
-        {"00:90:E8:50:00:01", "bench", "127.0.5.1", "52"},
-        {"00:90:E8:50:00:02", "wide", "127.0.5.2", "93"},
-        {"00:90:E8:50:00:03", "qx", "127.0.5.3", "01"},
+        {"00:90:e8:50:00:01", "bench", "127.0.5.1", "52", 4},
+        {"00:90:e8:50:00:02", "wide", "127.0.5.2", "93", 8},
+        {"00:90:e8:50:00:03", "qx", "127.0.5.3", "01", 4},
     };
     for (const Expected& device : expected) {
-        const auto found = std::find_if(devices.begin(), devices.end(), [&](const QJsonValue& value) {
-            return value.toObject()["mac"].toString() == device.mac;
-        });
+        const auto byMac = [&](const QJsonValue& value) { return value.toObject()["mac"].toString() == device.mac; };
+        const auto found = std::find_if(devices.begin(), devices.end(), byMac);
         ASSERT_NE(found, devices.end()) << device.mac;
-        const QJsonObject object = found->toObject();
+        QJsonObject object = found->toObject();
         EXPECT_EQ(object["name"].toString(), device.name);
         EXPECT_EQ(object["ip"].toString(), device.ip);
-        EXPECT_EQ(object["model"].toString(), device.model);
+        EXPECT_EQ(object["productId"].toString(), device.productId);
+        EXPECT_EQ(object["status"].toString(), "STATUS_GET_SUCCESS");
+        EXPECT_EQ(object["portCount"].toInt(), device.portCount);
         EXPECT_TRUE(object["up"].toBool()) << device.mac;
         EXPECT_GT(object["lastSeen"].toDouble(), 1.6e9);
         EXPECT_GE(object["pollDurationSeconds"].toDouble(), 0.0);
+        // Apart from the poll's fields and what the poll learnt, the object is the one `list --json`
+        // prints (the device list file is written when the service ends).
+        for (const char* key : {"up", "lastSeen", "pollDurationSeconds", "status", "portCount"})
+            object.remove(key);
+        QJsonObject fromList = std::find_if(listed.begin(), listed.end(), byMac)->toObject();
+        fromList.remove("status");
+        fromList.remove("portCount");
+        EXPECT_EQ(QJsonDocument(object).toJson().toStdString(), QJsonDocument(fromList).toJson().toStdString());
     }
 }
 
@@ -160,7 +176,7 @@ TEST_F(Serve, ConfigurationIsTheRowsOfGet)
     ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(cli.out.toUtf8()).array();
     ASSERT_FALSE(rows.isEmpty());
-    for (const QString mac : {"00:90:E8:50:00:02", "00-90-e8-50-00-02"}) {
+    for (const QString mac : {"00:90:e8:50:00:02", "00-90-e8-50-00-02"}) {
         const HttpResult result = get("/api/v1/devices/" + mac + "/configuration");
         ASSERT_EQ(result.status, 200) << mac.toStdString();
         const QJsonObject document = jsonObject(result.body);
@@ -216,9 +232,9 @@ TEST_F(Serve, MetricsPassPromtool)
     ASSERT_EQ(result.status, 200);
     EXPECT_EQ(result.contentType, "text/plain; version=0.0.4; charset=utf-8");
     EXPECT_TRUE(result.body.contains(
-        "quenda_port_state{mac=\"00:90:E8:50:00:01\",name=\"bench\",port=\"4\",state=\"Closed\"} 1\n"));
+        "quenda_port_state{mac=\"00:90:e8:50:00:01\",name=\"bench\",port=\"4\",state=\"Closed\"} 1\n"));
     EXPECT_TRUE(result.body.contains(
-        "quenda_device_up{mac=\"00:90:E8:50:00:03\",name=\"qx\",ip=\"127.0.5.3\",model=\"01\"} 1\n"));
+        "quenda_device_up{mac=\"00:90:e8:50:00:03\",name=\"qx\",ip=\"127.0.5.3\",model=\"01\"} 1\n"));
     QProcess check;
     check.start(promtool, {"check", "metrics"});
     ASSERT_TRUE(check.waitForStarted());
@@ -259,7 +275,7 @@ TEST_F(Serve, BadRequests)
         EXPECT_EQ(errors[0].toObject()["status"].toInt(), c.status);
         EXPECT_FALSE(errors[0].toObject()["message"].toString().isEmpty());
     }
-    EXPECT_TRUE(s_serve->log().contains("refused reboot of 00:90:E8:50:00:01 from 127.0.0.1: writes are not enabled"));
+    EXPECT_TRUE(s_serve->log().contains("refused reboot of 00:90:e8:50:00:01 from 127.0.0.1: writes are not enabled"));
 
     // A body over 64 KiB is cut off with 413 before it is taken in.
     QTcpSocket socket;
@@ -364,17 +380,17 @@ TEST(ServeWrites, RebootNeedsTheToken)
         const HttpResult refused = httpRequest("POST", port, path, {}, authorization);
         EXPECT_EQ(refused.status, 401) << authorization.toStdString();
     }
-    EXPECT_EQ(serve.log().count("refused reboot of 00:90:E8:60:00:01 from 127.0.0.1: bad or missing token"), 5);
+    EXPECT_EQ(serve.log().count("refused reboot of 00:90:e8:60:00:01 from 127.0.0.1: bad or missing token"), 5);
     EXPECT_FALSE(serve.log().contains("write 1"));
 
     const HttpResult accepted = httpRequest("POST", port, path, {}, "Bearer c0rrect-horse");
     ASSERT_EQ(accepted.status, 202) << accepted.body.toStdString();
     const QJsonObject write = jsonObject(accepted.body)["writes"].toArray().at(0).toObject();
     EXPECT_EQ(write["id"].toInt(), 1);
-    EXPECT_EQ(write["device"].toString(), "00:90:E8:60:00:01");
+    EXPECT_EQ(write["device"].toString(), "00:90:e8:60:00:01");
     EXPECT_EQ(write["action"].toString(), "reboot");
     EXPECT_EQ(write["caller"].toString(), "127.0.0.1");
-    EXPECT_TRUE(serve.log().contains("write 1: reboot of 00:90:E8:60:00:01 from 127.0.0.1"));
+    EXPECT_TRUE(serve.log().contains("write 1: reboot of 00:90:e8:60:00:01 from 127.0.0.1"));
     ASSERT_TRUE(serve.waitForLog("write 1 done: reboot answered", 10000)) << serve.log().toStdString();
     EXPECT_TRUE(folder.fleet.waitForErrorOutput("reboot")) << folder.fleet.errorOutput();
 
@@ -461,7 +477,7 @@ TEST(ServePrometheus, ScrapesTheFleet)
     for (const QJsonValue& series : query.last()) {
         const QJsonObject labels = series.toObject()["metric"].toObject();
         EXPECT_EQ(labels["job"].toString(), "quenda");
-        EXPECT_TRUE(labels["mac"].toString() == "00:90:E8:70:00:01" || labels["mac"].toString() == "00:90:E8:70:00:02");
+        EXPECT_TRUE(labels["mac"].toString() == "00:90:e8:70:00:01" || labels["mac"].toString() == "00:90:e8:70:00:02");
     }
     ASSERT_TRUE(query.waitFor("quenda_port_state{name=\"north\",state=\"Closed\"} == 1", [](const QJsonArray& result) {
         return result.size() == 1;
@@ -470,9 +486,9 @@ TEST(ServePrometheus, ScrapesTheFleet)
 
     const qsizetype before = serve.log().size();
     EXPECT_EQ(folder.fleet.stop(), 0);
-    EXPECT_TRUE(serve.waitForLog("Device north (00:90:E8:70:00:01, 127.0.7.1) is down", kTwoPollsMs, before))
+    EXPECT_TRUE(serve.waitForLog("Device north (00:90:e8:70:00:01, 127.0.7.1) is down", kTwoPollsMs, before))
         << serve.log().toStdString();
-    EXPECT_TRUE(serve.waitForLog("Device south (00:90:E8:70:00:02, 127.0.7.2) is down", kTwoPollsMs, before))
+    EXPECT_TRUE(serve.waitForLog("Device south (00:90:e8:70:00:02, 127.0.7.2) is down", kTwoPollsMs, before))
         << serve.log().toStdString();
     EXPECT_TRUE(query.waitFor("quenda_device_up", [](const QJsonArray& result) {
         return result.size() == 2 && valueOf(result[0]) == "0" && valueOf(result[1]) == "0";
