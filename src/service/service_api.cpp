@@ -15,6 +15,7 @@
 #include "inventory/device_list.h"
 #include "inventory/device_table.h"
 #include "locator/locating_server.h"
+#include "management/configuration_edit.h"
 #include "management/configuration_json.h"
 #include "service/fleet_poller.h"
 #include "service/service_events.h"
@@ -165,6 +166,8 @@ ApiReply ServiceApi::handle(const ApiRequest& request)
     if (parts.size() == 3 && parts[0] == "devices") {
         // The MAC address in either of its text forms, any letter case.
         const std::string mac = macForCredentials(QString(parts[1]).replace('-', ':').toStdString());
+        if (parts[2] == "configuration" && request.method == "POST")
+            return setRequest(request, mac);
         if (parts[2] == "configuration")
             return onlyGet([&] { return configuration(mac); });
         if (parts[2] == "monitor")
@@ -172,7 +175,9 @@ ApiReply ServiceApi::handle(const ApiRequest& request)
         if (parts[2] == "reboot") {
             if (request.method != "POST")
                 return errorReply(405, "method " + QString::fromLatin1(request.method) + " not allowed on " + path);
-            return write(request, mac, "reboot");
+            WriteRecord record;
+            record.action = "reboot";
+            return write(request, mac, std::move(record));
         }
     }
     return errorReply(404, "no such document: " + path);
@@ -258,11 +263,38 @@ bool ServiceApi::authorised(const QByteArray& authorization) const
     return difference == 0;
 }
 
-ApiReply ServiceApi::write(const ApiRequest& request, const std::string& key, const std::string& action)
+ApiReply ServiceApi::setRequest(const ApiRequest& request, const std::string& mac)
+{
+    if (auto refusal = refuseWrite(request, mac, "set"))
+        return *refusal;
+    // {"values": [{"identifier": ID, "value": TEXT}, ...], "reboot": false}
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return errorReply(400, "the body is not a JSON object: " + error.errorString());
+    const QJsonObject object = document.object();
+    const QJsonValue values = object.value("values");
+    const QJsonValue reboot = object.value("reboot");
+    if (!values.isArray() || values.toArray().isEmpty() || !(reboot.isUndefined() || reboot.isBool()))
+        return errorReply(400, "the body needs \"values\": a non-empty array, and \"reboot\" is true or false");
+    WriteRecord record;
+    record.action = "set";
+    record.reboot = reboot.toBool(false);
+    for (const QJsonValue& entry : values.toArray()) {
+        const QJsonValue identifier = entry.toObject().value("identifier");
+        const QJsonValue value = entry.toObject().value("value");
+        if (!identifier.isString() || !value.isString())
+            return errorReply(400, "each of \"values\" needs \"identifier\" and \"value\" as texts");
+        record.values.emplace_back(identifier.toString().toStdString(), value.toString().toStdString());
+    }
+    return write(request, mac, std::move(record));
+}
+
+std::optional<ApiReply> ServiceApi::refuseWrite(const ApiRequest& request, const std::string& key,
+                                                const std::string& action) const
 {
     const std::string caller = request.remote.toString().toStdString();
     const PolledDevice* device = m_parts.poller.device(key);
-    // Logged and reported with the MAC address as the device table has it.
     const std::string mac = device ? device->snapshot.mac : key;
     if (!m_allowWrites) {
         m_parts.log("refused " + action + " of " + mac + " from " + caller + ": writes are not enabled");
@@ -274,20 +306,34 @@ ApiReply ServiceApi::write(const ApiRequest& request, const std::string& key, co
     }
     if (!device)
         return errorReply(404, "no polled device " + text(mac));
-    WriteRecord record;
+    return std::nullopt;
+}
+
+ApiReply ServiceApi::write(const ApiRequest& request, const std::string& key, WriteRecord record)
+{
+    if (auto refusal = refuseWrite(request, key, record.action))
+        return *refusal;
+    const std::string caller = request.remote.toString().toStdString();
+    // Logged and reported with the MAC address as the device table has it.
+    const std::string mac = m_parts.poller.device(key)->snapshot.mac;
+    const std::string& action = record.action;
     record.id = static_cast<int>(m_writes.size()) + 1;
     record.device = mac;
-    record.action = action;
     record.caller = caller;
-    m_writes.push_back(record);
-    m_parts.log("write " + std::to_string(record.id) + ": " + action + " of " + mac + " from " + caller);
+    std::string what = action;
+    for (const auto& [identifier, value] : record.values)
+        what += " " + identifier + "=" + value;
+    if (record.reboot)
+        what += " and reboot";
+    m_parts.log("write " + std::to_string(record.id) + ": " + what + " of " + mac + " from " + caller);
+    m_writes.push_back(std::move(record));
     const size_t index = m_writes.size() - 1;
-    m_parts.poller.runBetweenDevices([this, index](std::function<void()> done) { runReboot(index, std::move(done)); });
+    m_parts.poller.runBetweenDevices([this, index](std::function<void()> done) { runWrite(index, std::move(done)); });
     QJsonObject document = QJsonDocument::fromJson(writesDocument().body).object();
     return jsonReply({{"writes", QJsonArray{document["writes"].toArray().at(static_cast<qsizetype>(index))}}}, 202);
 }
 
-void ServiceApi::runReboot(size_t index, std::function<void()> done)
+void ServiceApi::runWrite(size_t index, std::function<void()> done)
 {
     ManagementSession& session = m_parts.poller.session();
     DeviceInventory& inventory = m_parts.poller.inventory();
@@ -313,10 +359,19 @@ void ServiceApi::runReboot(size_t index, std::function<void()> done)
     // The device is read first, as a reboot from the window follows a get.
     if (session.requestOperation(Operation::Get, 0) == 0)
         return finish(false, "the get was not sent");
-    IdleWait::start(session, [this, &session, &inventory, finish](bool ended, IdleWait::Outcomes outcomes) {
+    IdleWait::start(session, [this, index, &inventory, finish](bool ended, IdleWait::Outcomes outcomes) {
         const DeviceRow* device = inventory.devices().selectedDevice();
         if (!ended || !device || device->field(ColStatus) != kStatusGetSuccess)
             return finish(false, "get " + outcomeText(outcomes, Operation::Get));
+        afterGet(index, finish);
+    });
+}
+
+void ServiceApi::afterGet(size_t index, const std::function<void(bool, const std::string&)>& finish)
+{
+    ManagementSession& session = m_parts.poller.session();
+    const WriteRecord& record = m_writes[index];
+    if (record.action == "reboot") {
         m_parts.prompter.setWriteConfirmed(true);
         if (session.requestOperation(Operation::Reboot) == 0)
             return finish(false, "the reboot was not sent");
@@ -324,6 +379,28 @@ void ServiceApi::runReboot(size_t index, std::function<void()> done)
             const std::string result = outcomeText(outcomes, Operation::Reboot);
             finish(result == "answered", "reboot " + result);
         });
+        return;
+    }
+    // Marks left by an earlier device or write are not this write's changes.
+    session.configurationList().clearAllModifiedMarks();
+    for (const auto& [identifier, value] : record.values)
+        if (const std::string problem = markNewValue(session, identifier, value); !problem.empty()) {
+            session.configurationList().clearAllModifiedMarks();
+            return finish(false, problem);
+        }
+    m_parts.prompter.setWriteConfirmed(true, record.reboot);
+    const bool reboot = record.reboot;
+    if (session.requestOperation(Operation::Set) == 0)
+        return finish(false, "the set was not sent");
+    IdleWait::start(session, [this, &session, finish, reboot](bool, IdleWait::Outcomes outcomes) {
+        const std::string set = outcomeText(outcomes, Operation::Set);
+        const bool written = set == "answered" && !session.operations().setUnanswered() &&
+                             !anyRowModified(session.configurationList());
+        session.configurationList().clearAllModifiedMarks();
+        if (!reboot || !written)
+            return finish(written, written ? "set answered" : "set " + (set == "answered" ? "not taken" : set));
+        const std::string rebooted = outcomeText(outcomes, Operation::Reboot);
+        finish(rebooted == "answered", "set answered, reboot " + rebooted);
     });
 }
 

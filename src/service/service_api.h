@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quenda {
@@ -37,6 +39,9 @@ struct WriteRecord {
     std::string caller;
     std::string state = "queued";  // queued, running, done, failed
     std::string result;
+    // A set: the values by identifier, and whether the device reboots after it.
+    std::vector<std::pair<std::string, std::string>> values;
+    bool reboot = false;
 };
 
 // The service's documents and its writes, by method and path: /metrics and /api/v1/....
@@ -67,8 +72,13 @@ private:
     ApiReply traps() const;
     ApiReply locations() const;
     ApiReply writesDocument() const;
-    ApiReply write(const ApiRequest& request, const std::string& mac, const std::string& action);
-    void runReboot(size_t index, std::function<void()> done);
+    // The refusal of a write that is not enabled, not authorised or for no polled device.
+    std::optional<ApiReply> refuseWrite(const ApiRequest& request, const std::string& key,
+                                        const std::string& action) const;
+    ApiReply setRequest(const ApiRequest& request, const std::string& mac);
+    ApiReply write(const ApiRequest& request, const std::string& mac, WriteRecord record);
+    void runWrite(size_t index, std::function<void()> done);
+    void afterGet(size_t index, const std::function<void(bool, const std::string&)>& finish);
     bool authorised(const QByteArray& authorization) const;
 
     Parts m_parts;

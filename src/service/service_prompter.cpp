@@ -11,7 +11,8 @@ void ServicePrompter::showMessage(const std::string& caption, const std::string&
 
 Answer ServicePrompter::ask(QuestionId id, const std::string&, const std::string&, QuestionButtons buttons, MessageIcon)
 {
-    const bool yes = m_writeConfirmed && (id == QuestionId::SetConfirm || id == QuestionId::RebootConfirm);
+    const bool yes = (m_writeConfirmed && (id == QuestionId::SetConfirm || id == QuestionId::RebootConfirm)) ||
+                     (m_rebootAfterSet && id == QuestionId::RebootAfterSet);
     if (buttons == QuestionButtons::OkCancel)
         return yes ? Answer::Ok : Answer::Cancel;
     return yes ? Answer::Yes : Answer::No;

@@ -14,7 +14,13 @@ class ServicePrompter final : public Prompter {
 public:
     explicit ServicePrompter(std::ostream& log) : m_log(log) {}
 
-    void setWriteConfirmed(bool confirmed) { m_writeConfirmed = confirmed; }
+    // While set, the confirmations of a set and of a reboot are answered Yes; the question
+    // whether to reboot after a set is answered as rebootAfterSet says.
+    void setWriteConfirmed(bool confirmed, bool rebootAfterSet = false)
+    {
+        m_writeConfirmed = confirmed;
+        m_rebootAfterSet = confirmed && rebootAfterSet;
+    }
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
@@ -24,6 +30,7 @@ public:
 private:
     std::ostream& m_log;
     bool m_writeConfirmed = false;
+    bool m_rebootAfterSet = false;
 };
 
 }  // namespace quenda

@@ -360,9 +360,10 @@ TEST(ServeUsage, RefusesBadOptions)
     }
 }
 
-// Writes: refused without the token and with a wrong one, done with the right one, each
+// Writes: refused without the token and with a wrong one, bodies a set cannot take refused,
+// done with the right token; each
 // logged with the caller's address.
-TEST(ServeWrites, RebootNeedsTheToken)
+TEST(ServeWrites, SetAndRebootNeedTheToken)
 {
     FleetFolder folder;
     ASSERT_TRUE(folder.start({"127.0.6.1 00:90:e8:60:00:01 52 1.3 1 desk"}));
@@ -381,23 +382,72 @@ TEST(ServeWrites, RebootNeedsTheToken)
         EXPECT_EQ(refused.status, 401) << authorization.toStdString();
     }
     EXPECT_EQ(serve.log().count("refused reboot of 00:90:e8:60:00:01 from 127.0.0.1: bad or missing token"), 5);
+    EXPECT_EQ(httpRequest("POST", port, "/api/v1/devices/00:90:e8:60:00:01/configuration",
+                          R"({"values":[{"identifier":"5.1.9","value":"4100"}]})", "Bearer nope")
+                  .status,
+              401);
+
+    // Bodies a set cannot take are refused before anything is queued.
+    const QString configuration = "/api/v1/devices/00-90-E8-60-00-01/configuration";
+    for (const QByteArray& body : {QByteArray("not json"), QByteArray("[]"), QByteArray(R"({"values":[]})"),
+                                   QByteArray(R"({"values":[{"identifier":"5.1.9"}]})"),
+                                   QByteArray(R"({"values":[{"identifier":"5.1.9","value":4100}]})"),
+                                   QByteArray(R"({"values":[{"identifier":"5.1.9","value":"4100"}],"reboot":"yes"})")}) {
+        const HttpResult bad = httpRequest("POST", port, configuration, body, "Bearer c0rrect-horse");
+        EXPECT_EQ(bad.status, 400) << body.toStdString();
+        EXPECT_EQ(jsonObject(bad.body)["errors"].toArray().size(), 1) << bad.body.toStdString();
+    }
     EXPECT_FALSE(serve.log().contains("write 1"));
+
+    // A set, then a value the device's parameter cannot hold.
+    const HttpResult set = httpRequest("POST", port, configuration,
+                                       R"({"values":[{"identifier":"5.1.9","value":"4100"}]})", "Bearer c0rrect-horse");
+    ASSERT_EQ(set.status, 202) << set.body.toStdString();
+    EXPECT_TRUE(serve.log().contains("write 1: set 5.1.9=4100 of 00:90:e8:60:00:01 from 127.0.0.1"));
+    ASSERT_TRUE(serve.waitForLog("write 1 done: set answered", 10000)) << serve.log().toStdString();
+    const ProgramResult read = folder.quenda({"get", "desk", "--json"});
+    ASSERT_EQ(read.status, 0);
+    bool found = false;
+    for (const QJsonValue& row : QJsonDocument::fromJson(read.out.toUtf8()).array())
+        if (row.toObject()["identifier"].toString() == "5.1.9") {
+            found = true;
+            EXPECT_EQ(row.toObject()["value"].toString(), "4100");
+        }
+    EXPECT_TRUE(found) << read.out.toStdString();
+    const HttpResult tooLarge = httpRequest("POST", port, configuration,
+                                            R"({"values":[{"identifier":"5.1.9","value":"70000"}]})",
+                                            "Bearer c0rrect-horse");
+    ASSERT_EQ(tooLarge.status, 202);
+    ASSERT_TRUE(serve.waitForLog("write 2 failed: Local TCP Port (5.1.9) takes a whole number", 10000))
+        << serve.log().toStdString();
 
     const HttpResult accepted = httpRequest("POST", port, path, {}, "Bearer c0rrect-horse");
     ASSERT_EQ(accepted.status, 202) << accepted.body.toStdString();
     const QJsonObject write = jsonObject(accepted.body)["writes"].toArray().at(0).toObject();
-    EXPECT_EQ(write["id"].toInt(), 1);
+    EXPECT_EQ(write["id"].toInt(), 3);
     EXPECT_EQ(write["device"].toString(), "00:90:e8:60:00:01");
     EXPECT_EQ(write["action"].toString(), "reboot");
     EXPECT_EQ(write["caller"].toString(), "127.0.0.1");
-    EXPECT_TRUE(serve.log().contains("write 1: reboot of 00:90:e8:60:00:01 from 127.0.0.1"));
-    ASSERT_TRUE(serve.waitForLog("write 1 done: reboot answered", 10000)) << serve.log().toStdString();
+    EXPECT_TRUE(serve.log().contains("write 3: reboot of 00:90:e8:60:00:01 from 127.0.0.1"));
+    ASSERT_TRUE(serve.waitForLog("write 3 done: reboot answered", 10000)) << serve.log().toStdString();
     EXPECT_TRUE(folder.fleet.waitForErrorOutput("reboot")) << folder.fleet.errorOutput();
 
     const QJsonArray writes = jsonObject(httpRequest("GET", port, "/api/v1/writes").body)["writes"].toArray();
-    ASSERT_EQ(writes.size(), 1);
-    EXPECT_EQ(writes[0].toObject()["state"].toString(), "done");
-    EXPECT_EQ(writes[0].toObject()["result"].toString(), "reboot answered");
+    ASSERT_EQ(writes.size(), 3);
+    const char* const expected[][3] = {
+        {"set", "done", "set answered"},
+        {"set", "failed", ""},
+        {"reboot", "done", "reboot answered"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject entry = writes[i].toObject();
+        EXPECT_EQ(entry["id"].toInt(), i + 1);
+        EXPECT_EQ(entry["action"].toString(), expected[i][0]);
+        EXPECT_EQ(entry["state"].toString(), expected[i][1]);
+        if (*expected[i][2]) {
+            EXPECT_EQ(entry["result"].toString(), expected[i][2]);
+        }
+    }
     EXPECT_EQ(serve.stop(), 0);
     EXPECT_TRUE(serve.log().endsWith("Stopping\n")) << serve.log().toStdString();
 }
