@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <csignal>
 #include <ostream>
 #include <unistd.h>
@@ -117,11 +118,14 @@ int runServeCommand(CliContext& context, std::span<const std::string> arguments)
     ServiceEvents events(context.devices);
 
     const SettingsLines& settings = context.settings.lines();
-    TrapService traps(context.devices, context.directory, prompter, TrapReceiverOptions{0, std::chrono::milliseconds(250)});
-    events.watch(traps.receiver());
-    if (settings[SettingTrapReceiver] == "Enable" &&
-        traps.start(QString::fromStdString(settings[SettingTrapCommunity])))
-        log << "Listening for traps on UDP port " << trapPort() << std::endl;
+    // The trap service follows every change of the device table, so it exists only when enabled.
+    std::optional<TrapService> traps;
+    if (settings[SettingTrapReceiver] == "Enable") {
+        traps.emplace(context.devices, context.directory, prompter, TrapReceiverOptions{0, std::chrono::milliseconds(250)});
+        events.watch(traps->receiver());
+        if (traps->start(QString::fromStdString(settings[SettingTrapCommunity])))
+            log << "Listening for traps on UDP port " << trapPort() << std::endl;
+    }
     LocatingServer locator(context.deviceList, context.state.lowerPane, prompter);
     events.watch(locator);
     const LocatingSettings locating = locatingSettings(settings);
@@ -171,7 +175,8 @@ int runServeCommand(CliContext& context, std::span<const std::string> arguments)
     std::signal(SIGTERM, previousTerm);
     log << "Stopping" << std::endl;
     poller.stop();
-    traps.receiver().stop();
+    if (traps)
+        traps->receiver().stop();
     locator.stop();
     ::close(g_stopPipe[0]);
     ::close(g_stopPipe[1]);

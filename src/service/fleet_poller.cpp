@@ -144,12 +144,10 @@ void FleetPoller::pollNext()
             m_cycleTimer.start(std::max<qint64>(0, m_intervalMs - m_cycleClock.elapsed()));
         return;
     }
+    const int hint = static_cast<int>(m_next);
     m_current = m_cycleMacs[m_next++];
     DeviceTable& table = m_parts.inventory.devices();
-    int row = -1;
-    for (int candidate = 0; candidate < table.count() && row < 0; ++candidate)
-        if (macForCredentials(table.field(candidate, ColMac)) == m_current)
-            row = candidate;
+    const int row = rowOf(m_current, hint);
     if (row < 0) {
         scheduleNext();
         return;
@@ -173,6 +171,19 @@ void FleetPoller::pollNext()
     m_getAnswered = false;
     if (m_session->requestOperation(Operation::Get, 0) == 0)
         finishDevice(false);
+}
+
+int FleetPoller::rowOf(const std::string& mac, int hint) const
+{
+    // The table keeps its order while the service runs, so the row a cycle started with is
+    // nearly always still the device's; the search is the fallback.
+    const DeviceTable& table = m_parts.inventory.devices();
+    if (hint >= 0 && hint < table.count() && macForCredentials(table.field(hint, ColMac)) == mac)
+        return hint;
+    for (int row = 0; row < table.count(); ++row)
+        if (macForCredentials(table.field(row, ColMac)) == mac)
+            return row;
+    return -1;
 }
 
 void FleetPoller::onOperationEnded(int operation, int outcome)
@@ -256,10 +267,9 @@ void FleetPoller::finishDevice(bool up)
     m_deadline.stop();
     PolledDevice& polled = m_devices[m_current];
     const DeviceTable& table = m_parts.inventory.devices();
-    for (int row = 0; row < table.count(); ++row)
-        if (macForCredentials(table.field(row, ColMac)) == m_current)
-            for (int column = 0; column < kDeviceColumnCount; ++column)
-                polled.row.setField(column, table.field(row, column));
+    if (const int row = rowOf(m_current, static_cast<int>(m_next) - 1); row >= 0)
+        for (int column = 0; column < kDeviceColumnCount; ++column)
+            polled.row.setField(column, table.field(row, column));
     const bool changed = !polled.snapshot.pollSeconds || polled.snapshot.up != up;
     polled.snapshot.up = up;
     polled.snapshot.pollSeconds = static_cast<double>(m_deviceClock.nsecsElapsed()) / 1e9;

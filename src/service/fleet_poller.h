@@ -79,6 +79,8 @@ private:
     void afterGet();
     void scheduleNext();
     bool runPendingJob();
+    // The device table row of the MAC address (upper case), looked for first at hint; -1.
+    int rowOf(const std::string& mac, int hint) const;
 
     ManagementParts m_parts;
     std::unique_ptr<ManagementSession> m_session;
