@@ -135,7 +135,10 @@ int runServeCommand(CliContext& context, std::span<const std::string> arguments)
     ServiceApi api({poller, events, &locator, prompter, [startTime] { return startTime; },
                     [&log](const std::string& line) { log << line << std::endl; }},
                    allowWrites, token);
-    ServiceHttpServer server([&api](const ApiRequest& request) { return api.handle(request); }, ConnectionLimits{});
+    ConnectionLimits limits;
+    // Ten seconds of silence end a connection (shortened with the other periods in tests).
+    limits.idleMs = 10 * timings.millisPerIntervalSecond;
+    ServiceHttpServer server([&api](const ApiRequest& request) { return api.handle(request); }, limits);
     const quint16 port = server.listenOn(listen.address, listen.port);
     if (port == 0) {
         log << "quenda serve: cannot listen on " << listen.address.toString().toStdString() << ':' << listen.port

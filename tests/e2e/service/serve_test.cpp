@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -330,6 +331,30 @@ TEST_F(Serve, AFloodOfStalledClientsDoesNotStopPolling)
     EXPECT_TRUE(s_serve->isRunning());
 }
 
+// A client that starts a request and stalls is disconnected after the idle time (10 s, one
+// second with the test's scaled periods).
+TEST_F(Serve, AStalledClientIsDisconnected)
+{
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", kPort);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QElapsedTimer waited;
+    waited.start();
+    deadline.start(8000);
+    loop.exec();
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_EQ(socket.readAll(), "");
+    EXPECT_EQ(get("/api/v1/devices").status, 200);
+}
+
 TEST(ServeUsage, RefusesBadOptions)
 {
     test::TempDir dir;
@@ -361,8 +386,7 @@ TEST(ServeUsage, RefusesBadOptions)
 }
 
 // Writes: refused without the token and with a wrong one, bodies a set cannot take refused,
-// done with the right token; each
-// logged with the caller's address.
+// done with the right token; each logged with the caller's address.
 TEST(ServeWrites, SetAndRebootNeedTheToken)
 {
     FleetFolder folder;
