@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli/cli_command.h"
-#include "cli/configuration_json.h"
+#include "management/configuration_json.h"
 #include "cli/fleet_load_command.h"
 #include "cli/managed_device.h"
 #include "cli/management_commands.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/cli_command.h"
-#include "cli/device_json.h"
+#include "inventory/device_json.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
 #include "common/console_state.h"

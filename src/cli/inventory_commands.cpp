@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/cli_command.h"
-#include "cli/device_json.h"
+#include "inventory/device_json.h"
 #include "inventory/device_export.h"
 #include "inventory/device_list.h"
 #include "inventory/device_table.h"

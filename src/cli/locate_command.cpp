@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "cli/cli_command.h"
-#include "cli/configuration_json.h"
+#include "management/configuration_json.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
 #include "common/console_state.h"

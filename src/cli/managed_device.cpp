@@ -168,15 +168,7 @@ bool ManagedDevice::lastGetSucceeded() const
 
 std::vector<ConfigurationLine> ManagedDevice::configurationLines()
 {
-    ConfigurationListModel& list = m_session->configurationList();
-    std::vector<ConfigurationLine> lines;
-    lines.reserve(static_cast<size_t>(list.displayRowCount()));
-    for (int row = 0; row < list.displayRowCount(); ++row)
-        lines.push_back({list.isDetailRow(row) ? std::string() : list.identifier(row),
-                         list.data(list.index(row, ConfigurationListModel::ColClass)).toString().toStdString(),
-                         list.data(list.index(row, ConfigurationListModel::ColParameter)).toString().toStdString(),
-                         list.value(row).toStdString()});
-    return lines;
+    return configurationLinesOf(m_session->configurationList());
 }
 
 void ManagedDevice::printConfiguration()

@@ -7,21 +7,13 @@
 
 #include <memory>
 
+#include "management/configuration_json.h"
 #include "management/management_session.h"
 
 namespace quenda {
 
 struct CliContext;
 class DeviceTable;
-
-// One configuration line of get: the shown row's identifier (empty for the "Detail
-// Configuration" row), class, parameter and value.
-struct ConfigurationLine {
-    std::string identifier;
-    std::string className;
-    std::string parameter;
-    std::string value;
-};
 
 // The row of DEVICE in the table (a MAC address in any letter case, an IP address or a device
 // name), or -1.

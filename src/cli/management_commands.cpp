@@ -8,13 +8,14 @@
 #include "inventory/device_inventory.h"
 #include "cli/assignment.h"
 #include "cli/cli_command.h"
-#include "cli/configuration_json.h"
+#include "management/configuration_json.h"
 #include "cli/fleet_load_command.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "config/configuration_file_operations.h"
 #include "config/configuration_file.h"
 #include "config/port_rows.h"
+#include "management/configuration_edit.h"
 #include "common/atomic_file.h"
 
 #include <filesystem>
@@ -49,31 +50,7 @@ std::string applyAssignment(ManagementSession& session, const std::string& assig
     const std::optional<Assignment> parsed = parseAssignment(assignment);
     if (!parsed)
         return "not ID=VALUE: " + assignment;
-    const std::string& identifier = parsed->identifier;
-    const QString typed = QString::fromStdString(parsed->value);
-    ConfigurationListModel& list = session.configurationList();
-    const int modelRow = session.parameters().findRowByIdentifier(identifier);
-    const int displayRow = modelRow - list.firstModelRow();
-    if (modelRow < 0 || displayRow < 0 || displayRow >= list.displayRowCount())
-        return "the device has no parameter " + identifier;
-    const bool choice = !list.valueNames(displayRow).enumeration.empty();
-    if (!choice && list.accessCode(displayRow) != AccessCode::ReadWrite)
-        return identifier + " cannot be changed";
-    // A choice is taken as its name; a typed value as the window's edit box commits it.
-    const QString text = choice ? typed : list.committedText(displayRow, typed);
-    if (const auto problem = list.entryProblem(displayRow, text))
-        return *problem;
-    list.markModified(displayRow);
-    list.setValueByDisplayRow(displayRow, text);
-    return {};
-}
-
-bool anyRowModified(ConfigurationListModel& list)
-{
-    for (int row = 0; row < list.displayRowCount(); ++row)
-        if (list.isModified(row))
-            return true;
-    return false;
+    return markNewValue(session, parsed->identifier, parsed->value);
 }
 
 // The class filter entry named by its index or by its text as the class filter shows it.

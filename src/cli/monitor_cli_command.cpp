@@ -9,7 +9,7 @@
 #include "common/console_state.h"
 #include "inventory/device_inventory.h"
 #include "cli/cli_command.h"
-#include "cli/configuration_json.h"
+#include "management/configuration_json.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "monitor/monitor_starter.h"

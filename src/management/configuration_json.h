@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "config/configuration_comparison.h"
@@ -11,9 +12,22 @@ class QAbstractItemModel;
 
 namespace quenda {
 
-struct ConfigurationLine;
+class ConfigurationListModel;
 
-// The `--json` documents of get, diff, monitor and locate: each an array of objects.
+// One configuration line of get: the shown row's identifier (empty for the "Detail
+// Configuration" row), class, parameter and value.
+struct ConfigurationLine {
+    std::string identifier;
+    std::string className;
+    std::string parameter;
+    std::string value;
+};
+
+// The configuration lines of the rows the list shows, in list order.
+std::vector<ConfigurationLine> configurationLinesOf(ConfigurationListModel& list);
+
+// The `--json` documents of get, diff, monitor and locate (each an array of objects), and the
+// arrays of the service's documents.
 
 // Configuration rows: {"identifier", "class", "parameter", "value"}.
 QJsonArray configurationRowsJson(const std::vector<ConfigurationLine>& lines);

@@ -1,4 +1,4 @@
-#include "cli/configuration_json.h"
+#include "management/configuration_json.h"
 
 #include <QAbstractItemModel>
 #include <QJsonDocument>
@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "cli/managed_device.h"
+#include "config/configuration_list_model.h"
 
 namespace quenda {
 
@@ -18,6 +18,18 @@ QString fromStd(const std::string& text)
 }
 
 }  // namespace
+
+std::vector<ConfigurationLine> configurationLinesOf(ConfigurationListModel& list)
+{
+    std::vector<ConfigurationLine> lines;
+    lines.reserve(static_cast<size_t>(list.displayRowCount()));
+    for (int row = 0; row < list.displayRowCount(); ++row)
+        lines.push_back({list.isDetailRow(row) ? std::string() : list.identifier(row),
+                         list.data(list.index(row, ConfigurationListModel::ColClass)).toString().toStdString(),
+                         list.data(list.index(row, ConfigurationListModel::ColParameter)).toString().toStdString(),
+                         list.value(row).toStdString()});
+    return lines;
+}
 
 QJsonArray configurationRowsJson(const std::vector<ConfigurationLine>& lines)
 {

@@ -1,4 +1,4 @@
-#include "cli/device_json.h"
+#include "inventory/device_json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
