@@ -51,14 +51,19 @@ int openForAppending(int dir, const std::string& name)
 // Opens the file at a "/"-separated path below root, every folder on the way made if missing.
 int openBelow(const std::string& root, std::string_view relativePath)
 {
+    // Every part is checked before any folder is made.
+    for (std::string_view rest = relativePath;;) {
+        const size_t slash = rest.find('/');
+        if (!isPlainName(rest.substr(0, slash)))
+            return -1;
+        if (slash == std::string_view::npos)
+            break;
+        rest.remove_prefix(slash + 1);
+    }
     int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (dir >= 0) {
         const size_t slash = relativePath.find('/');
         const std::string name(relativePath.substr(0, slash));
-        if (!isPlainName(name)) {
-            ::close(dir);
-            return -1;
-        }
         if (slash == std::string_view::npos) {
             const int fd = openForAppending(dir, name);
             ::close(dir);

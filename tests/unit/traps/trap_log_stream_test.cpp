@@ -48,8 +48,8 @@ std::string recordsWhole(const std::string& file, const std::string& searched)
 
 TEST(PrintedLogText, AnySplitOfTheFileGivesTheTextOfTheWholeFile)
 {
-    for (const std::string file : {std::string(), std::string("\r"), std::string("\r\n"), std::string("a\r\n"), kRecordA,
-                                   kRecordA + kRecordB, kRecordA.substr(0, 20), std::string("\r\r\r\r"), std::string("ab")}) {
+    for (const std::string& file : std::vector<std::string>{"", "\r", "\r\n", "a\r\n", kRecordA, kRecordA + kRecordB,
+                                                             kRecordA.substr(0, 20), "\r\r\r\r", "ab"}) {
         for (size_t split = 0; split <= file.size(); ++split) {
             for (size_t second = split; second <= file.size(); ++second) {
                 std::string out;
@@ -84,7 +84,7 @@ protected:
 TEST_F(TrapLogStreaming, FindGivesTheRecordsContainingTheTextWhateverTheChunkSize)
 {
     const std::string file = kRecordA + kRecordB + kRecordA + "garbage" + kRecordB + kRecordB.substr(0, 30);
-    for (const std::string searched : {"Cold", "Link Down", "127.0.0", " \r\n[ Trap-", "[ Trap-V1", "\r\n \r", "2026 \r\n \r\n[",
+    for (const std::string& searched : std::vector<std::string>{"Cold", "Link Down", "127.0.0", " \r\n[ Trap-", "[ Trap-V1", "\r\n \r", "2026 \r\n \r\n[",
                                        "garbage", "nowhere", "Time : Sat Dec 12 11:00:00 2026 \r\n", "C", "0", "\r\n",
                                        kRecordA + kRecordB}) {
         const std::string expected = recordsWhole(file, searched);

@@ -62,8 +62,9 @@ TEST_F(TrapLogWriting, OnlyARegularFileAtTheDailyPlaceIsWrittenNeverThroughALink
             << planted.name;
         EXPECT_TRUE(writer.hadFailure()) << planted.name;
         EXPECT_FALSE(dir.exists("created-through-link.txt")) << planted.name;
-        if (dir.exists("outside.txt"))
+        if (dir.exists("outside.txt")) {
             EXPECT_EQ(dir.read("outside.txt"), "kept") << planted.name;
+        }
     }
 }
 
