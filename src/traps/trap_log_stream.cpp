@@ -54,8 +54,8 @@ void PrintedLogText::add(std::string_view fileBytes)
 {
     m_total += fileBytes.size();
     if (fileBytes.size() >= 2) {
-        emit({m_held, m_heldCount});
-        emit(fileBytes.substr(0, fileBytes.size() - 2));
+        pass({m_held, m_heldCount});
+        pass(fileBytes.substr(0, fileBytes.size() - 2));
         m_held[0] = fileBytes[fileBytes.size() - 2];
         m_held[1] = fileBytes[fileBytes.size() - 1];
         m_heldCount = 2;
@@ -63,7 +63,7 @@ void PrintedLogText::add(std::string_view fileBytes)
     }
     for (const char c : fileBytes) {
         if (m_heldCount == 2) {
-            emit({m_held, 1});
+            pass({m_held, 1});
             m_held[0] = m_held[1];
             m_heldCount = 1;
         }
@@ -81,7 +81,7 @@ bool PrintedLogText::finish()
     return true;
 }
 
-void PrintedLogText::emit(std::string_view bytes)
+void PrintedLogText::pass(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const size_t cr = bytes.find('\r');

@@ -27,7 +27,7 @@ public:
     bool finish();
 
 private:
-    void emit(std::string_view bytes);
+    void pass(std::string_view bytes);
 
     Output m_output;
     std::string m_buffer;

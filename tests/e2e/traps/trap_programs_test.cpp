@@ -245,7 +245,7 @@ TEST_F(TrapPrograms, AFullDiskIsReportedOncePerFileLeavesWholeRecordsAndFailsThe
     };
     EXPECT_GT(occurrences("[ Trap-V"), 0u);
     EXPECT_LT(occurrences("[ Trap-V"), 200u);
-    EXPECT_EQ(occurrences("[ Trap-V"), occurrences("Time : "));
+    EXPECT_EQ(occurrences("[ Trap-V"), occurrences("\r\nTime : "));
     EXPECT_EQ(written.substr(written.size() - 3), " \r\n");
 }
 
