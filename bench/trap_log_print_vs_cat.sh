@@ -42,7 +42,7 @@ compare() {
   wa=$(printf '%s\n' "${a[@]}" | median); wb=$(printf '%s\n' "${b[@]}" | median)
   pa=$(printf '%s\n' "${ma[@]}" | median); pb=$(printf '%s\n' "${mb[@]}" | median)
   awk -v l="$label" -v wa="$wa" -v wb="$wb" -v pa="$pa" -v pb="$pb" 'BEGIN {
-    printf "| %s | %.3f | %.3f | %.1f | %.1f | %.1f |\n", l, wa, wb, wb > 0 ? wa / wb : 0, pa / 1024, pb / 1024 }'
+    printf "| %s | %.3f | %.3f | %.1f | %.1f | %.1f |\n", l, wa, wb, (wb > 0 ? wa / wb : 0), pa / 1024, pb / 1024 }'
 }
 
 echo "A daily log of $(du -m "$log" | cut -f1) MiB:"

@@ -103,7 +103,7 @@ cpu_row() {
       -v hz="$ticks" 'BEGIN {
     qus = qr > 0 ? qc / hz * 1e6 / qr : 0; sus = sr > 0 ? sc / hz * 1e6 / sr : 0;
     printf "| %s | %d | %d | %d | %.2f | %d | %.2f | %.1f |\n",
-      label, sent, qr, sent - qr, qus, sr, sus, sus > 0 ? qus / sus : 0 }'
+      label, sent, qr, sent - qr, qus, sr, sus, (sus > 0 ? qus / sus : 0) }'
 }
 
 memory_row() {

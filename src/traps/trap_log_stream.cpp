@@ -1,8 +1,10 @@
 #include "traps/trap_log_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -32,7 +34,43 @@ struct Mark {
     bool recordStart = false;
 };
 
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kCarriageReturns = kOnes * '\r';
+
 }  // namespace
+
+size_t copyWithoutCarriageReturns(std::string_view text, char* out)
+{
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    char* const first = out;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: a word without CR is copied whole; otherwise the bytes before
+        // its first CR are, and the CR is skipped. (The lowest flagged byte of the zero-byte
+        // test is always a true CR.)
+        while (end - in >= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, in, 8);
+            const uint64_t x = word ^ kCarriageReturns;
+            const uint64_t found = (x - kOnes) & ~x & kHighBits;
+            std::memcpy(out, &word, 8);
+            if (found == 0) {
+                in += 8;
+                out += 8;
+            } else {
+                const int before = std::countr_zero(found) / 8;
+                in += before + 1;
+                out += before;
+            }
+        }
+    }
+    for (; in < end; ++in) {
+        *out = *in;
+        out += *in != '\r';
+    }
+    return static_cast<size_t>(out - first);
+}
 
 int openLogForReading(const std::string& path)
 {
@@ -84,9 +122,12 @@ bool PrintedLogText::finish()
 void PrintedLogText::pass(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const size_t cr = bytes.find('\r');
-        m_buffer.append(bytes.substr(0, cr));
-        bytes.remove_prefix(cr == std::string_view::npos ? bytes.size() : cr + 1);
+        const size_t piece = std::min(bytes.size(), kOutputBytes);
+        const size_t start = m_buffer.size();
+        m_buffer.resize(start + piece);
+        const size_t kept = copyWithoutCarriageReturns(bytes.substr(0, piece), m_buffer.data() + start);
+        m_buffer.resize(start + kept);
+        bytes.remove_prefix(piece);
         if (m_buffer.size() >= kOutputBytes) {
             m_output(m_buffer);
             m_buffer.clear();
@@ -133,11 +174,17 @@ bool TrapLogStream::copyRecordsContaining(std::string_view text, PrintedLogText&
     uint64_t firstMatchEnd = std::numeric_limits<uint64_t>::max();
     bool matched = false;
 
+    // The window being scanned: a matching record that lies in it is copied from there,
+    // other ones are read again from the file.
+    std::string_view current;
     const auto closeRecord = [&](uint64_t end) {
-        if (firstMatchEnd <= end) {
+        if (firstMatchEnd > end)
+            return;
+        matched = true;
+        if (recordStart >= windowStart && end <= windowStart + current.size())
+            printed.add(current.substr(recordStart - windowStart, end - recordStart));
+        else
             copyRange(recordStart, end, printed);
-            matched = true;
-        }
     };
     const auto handle = [&](const Mark& mark) {
         if (mark.recordStart) {
@@ -150,31 +197,56 @@ bool TrapLogStream::copyRecordsContaining(std::string_view text, PrintedLogText&
             firstMatchEnd = mark.position + text.size();
         }
     };
+    const auto before = [](const Mark& a, const Mark& b) {
+        return a.position != b.position ? a.position < b.position : a.recordStart > b.recordStart;
+    };
     const auto handleUpTo = [&](uint64_t limit) {
-        std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
-            return a.position != b.position ? a.position < b.position : a.recordStart > b.recordStart;
-        });
         size_t done = 0;
         while (done < marks.size() && marks[done].position <= limit)
             handle(marks[done++]);
         marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(done));
     };
+    // The places of the pattern that end past the part kept from the last window, in order.
+    const auto find = [&](std::string_view view, std::string_view pattern, bool isRecordStart, std::vector<Mark>& into) {
+        into.clear();
+        // The record start is found by its rare "[", then checked whole.
+        const size_t anchor = isRecordStart ? pattern.find('[') : 0;
+        const char* const first = view.data();
+        const char* at = first + anchor;
+        const char* const last = first + view.size();
+        while (at < last) {
+            at = static_cast<const char*>(std::memchr(at, pattern[anchor], static_cast<size_t>(last - at)));
+            if (!at)
+                break;
+            const size_t start = static_cast<size_t>(at - first) - anchor;
+            if (start + pattern.size() <= view.size() && start + pattern.size() > kept &&
+                view.compare(start, pattern.size(), pattern) == 0)
+                into.push_back({windowStart + start, isRecordStart});
+            ++at;
+        }
+    };
+    std::vector<Mark> starts;
+    std::vector<Mark> matches;
+    std::vector<Mark> merged;
 
     for (;;) {
         const ssize_t got = readSome(m_fd, window.data() + kept, m_chunkBytes);
         if (got <= 0)
             break;
         const std::string_view view(window.data(), kept + static_cast<size_t>(got));
-        const auto mark = [&](std::string_view pattern, bool isRecordStart) {
-            for (size_t at = view.find(pattern); at != std::string_view::npos; at = view.find(pattern, at + 1))
-                if (at + pattern.size() > kept)
-                    marks.push_back({windowStart + at, isRecordStart});
-        };
-        mark(kRecordStart, true);
-        mark(text, false);
+        find(view, kRecordStart, true, starts);
+        find(view, text, false, matches);
+        // Marks left from the last window, and both of this one's, merged in file order.
+        merged.clear();
+        std::merge(starts.begin(), starts.end(), matches.begin(), matches.end(), std::back_inserter(merged), before);
+        starts.clear();
+        std::merge(marks.begin(), marks.end(), merged.begin(), merged.end(), std::back_inserter(starts), before);
+        marks.swap(starts);
         const uint64_t windowEnd = windowStart + view.size();
+        current = view;
         if (windowEnd >= longest)
             handleUpTo(windowEnd - longest);
+        current = {};
         kept = std::min(view.size(), longest - 1);
         std::memmove(window.data(), view.data() + view.size() - kept, kept);
         windowStart = windowEnd - kept;

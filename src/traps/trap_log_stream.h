@@ -12,6 +12,10 @@ namespace quenda {
 // is a regular file.
 int openLogForReading(const std::string& path);
 
+// Copies the text to out without its CRs; returns the bytes copied. out has room for the
+// whole text (it may be written up to seven bytes past what is copied, within that room).
+size_t copyWithoutCarriageReturns(std::string_view text, char* out);
+
 // The text of a daily trap log as the command line prints it, built from the file's bytes
 // as they are read: every CR removed, the file's last two bytes (its final CR LF) left out
 // and one LF added at the end, the way the log browser shows a file. Output goes out in

@@ -46,6 +46,26 @@ std::string recordsWhole(const std::string& file, const std::string& searched)
     return found;
 }
 
+TEST(CopyWithoutCarriageReturns, EveryPlaceOfACrInAndAroundAWord)
+{
+    // Texts up to three words long with CRs at every place and in runs, bytes next to CR's
+    // value among the others.
+    for (size_t length = 0; length <= 24; ++length) {
+        for (size_t mask = 0; mask < 64; ++mask) {
+            std::string text(length, 'x');
+            for (size_t i = 0; i < length; ++i) {
+                if ((mask >> (i % 6)) & 1 && (i * 7 + mask) % 3 != 0)
+                    text[i] = '\r';
+                else if (i % 5 == 0)
+                    text[i] = static_cast<char>(i % 2 ? 0x8d : 0x0c);
+            }
+            std::string out(text.size(), '?');
+            out.resize(copyWithoutCarriageReturns(text, out.data()));
+            EXPECT_EQ(out, withoutCr(text)) << length << " " << mask;
+        }
+    }
+}
+
 TEST(PrintedLogText, AnySplitOfTheFileGivesTheTextOfTheWholeFile)
 {
     for (const std::string& file : std::vector<std::string>{"", "\r", "\r\n", "a\r\n", kRecordA, kRecordA + kRecordB,
