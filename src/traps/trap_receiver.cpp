@@ -26,6 +26,8 @@ constexpr std::chrono::milliseconds kGatherTime{10};
 constexpr size_t kMaxQueuedBytes = 64 * 1024 * 1024;
 // Record text waiting for the object's thread at most, when every record is handed over.
 constexpr size_t kMaxPendingRecordBytes = 32 * 1024 * 1024;
+// Records decoded before they are handed over, within one batch of datagrams.
+constexpr size_t kSliceRecords = 256;
 
 QString qs(const std::string& text)
 {
@@ -157,6 +159,12 @@ void TrapReceiver::decode(std::string community)
                 records.push_back(std::move(*decoding.record));
             else
                 refusal = qs(decoding.refusal);
+            // A large batch goes over in slices, so its records are never all held at once.
+            if (records.size() >= kSliceRecords) {
+                unflushed = true;
+                handOver(records, {}, 0);
+                deliverIfDue(std::chrono::steady_clock::now(), false);
+            }
         });
         unflushed = unflushed || !records.empty();
         // Nothing more waiting: the burst is over, its records go to the files and its
