@@ -211,6 +211,38 @@ TEST_F(TrapPrograms, ADroppedCountIsPrintedAtTheEnd)
     EXPECT_TRUE(m_receiver.readAllStandardError().contains("Traps dropped: 0\n"));
 }
 
+// The count of places of a text in another.
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(TrapPrograms, AReceiverKilledDuringAStormLeavesOnlyWholeRecords)
+{
+    for (int round = 0; round < 5; ++round) {
+        std::filesystem::remove_all(m_dir.file("trap"));
+        m_listening.clear();
+        startReceiver({"--for", "60"});
+        QProcess sender;
+        sender.start(test::programPath("quenda-devsim"), {"--send-traps", m_target, "--trap-community", "tavrin",
+                                                          "--trap-sources", "1", "--trap-load", "20000"});
+        // Killed as soon as the first records are printed, while the storm goes on.
+        m_receiver.setReadChannel(QProcess::StandardOutput);
+        ASSERT_TRUE(m_receiver.waitForReadyRead(20000)) << round;
+        m_receiver.kill();
+        ASSERT_TRUE(m_receiver.waitForFinished(10000));
+        ASSERT_TRUE(sender.waitForFinished(30000));
+        const std::string written = m_dir.read("trap/others/" + today());
+        EXPECT_EQ(occurrences(written, "[ Trap-V"), occurrences(written, "\r\nTime : ")) << round;
+        if (!written.empty()) {
+            EXPECT_EQ(written.substr(written.size() - 3), " \r\n") << round;
+        }
+    }
+}
+
 TEST_F(TrapPrograms, AFullDiskIsReportedOncePerFileLeavesWholeRecordsAndFailsTheRun)
 {
     // The trap folder is a tiny file system of the receiver's own mount namespace; what the
@@ -237,15 +269,9 @@ TEST_F(TrapPrograms, AFullDiskIsReportedOncePerFileLeavesWholeRecordsAndFailsThe
     EXPECT_EQ(err.count("File could not be written."), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("trap/others/" + QString::fromStdString(today()) + "\nFile could not be written.")) << err.toStdString();
     const std::string written = m_dir.read("written.txt");
-    const auto occurrences = [&](const std::string& text) {
-        size_t count = 0;
-        for (size_t at = written.find(text); at != std::string::npos; at = written.find(text, at + 1))
-            ++count;
-        return count;
-    };
-    EXPECT_GT(occurrences("[ Trap-V"), 0u);
-    EXPECT_LT(occurrences("[ Trap-V"), 200u);
-    EXPECT_EQ(occurrences("[ Trap-V"), occurrences("\r\nTime : "));
+    EXPECT_GT(occurrences(written, "[ Trap-V"), 0u);
+    EXPECT_LT(occurrences(written, "[ Trap-V"), 200u);
+    EXPECT_EQ(occurrences(written, "[ Trap-V"), occurrences(written, "\r\nTime : "));
     EXPECT_EQ(written.substr(written.size() - 3), " \r\n");
 }
 
