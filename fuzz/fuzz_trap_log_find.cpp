@@ -18,8 +18,13 @@ namespace {
 const std::string& scratchFile()
 {
     static const std::string path = [] {
-        std::string pattern = "/tmp/quenda-fuzz-trap-log-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
+        // A file in memory where there is such a folder: a disk makes every input slow.
+        std::string pattern = "/dev/shm/quenda-fuzz-trap-log-XXXXXX";
+        int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            pattern = "/tmp/quenda-fuzz-trap-log-XXXXXX";
+            fd = ::mkstemp(pattern.data());
+        }
         if (fd < 0)
             std::abort();
         ::close(fd);
