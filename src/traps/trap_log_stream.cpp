@@ -209,6 +209,8 @@ bool TrapLogStream::copyRecordsContaining(std::string_view text, PrintedLogText&
     // The places of the pattern that end past the part kept from the last window, in order.
     const auto find = [&](std::string_view view, std::string_view pattern, bool isRecordStart, std::vector<Mark>& into) {
         into.clear();
+        if (view.size() < pattern.size())
+            return;
         // The record start is found by its rare "[", then checked whole.
         const size_t anchor = isRecordStart ? pattern.find('[') : 0;
         const char* const first = view.data();
