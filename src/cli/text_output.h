@@ -3,17 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "traps/trap_log_stream.h"
+
 namespace quenda {
 
-// The text with every CR removed: records are stored with CR LF line ends and printed with LF.
-inline std::string withoutCarriageReturns(std::string_view text)
+// Appends the text with every CR removed: records are stored with CR LF line ends and
+// printed with LF.
+inline void appendWithoutCarriageReturns(std::string& out, std::string_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (char c : text)
-        if (c != '\r')
-            result += c;
-    return result;
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    out.resize(start + copyWithoutCarriageReturns(text, out.data() + start));
 }
 
 }  // namespace quenda

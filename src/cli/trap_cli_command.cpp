@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <array>
+#include <climits>
 #include <csignal>
 #include <ostream>
 #include <unistd.h>
@@ -34,20 +35,30 @@ void onStopSignal(int)
     [[maybe_unused]] const auto ignored = ::write(g_stopPipe[1], &byte, 1);
 }
 
-double numberOption(const CliArguments& parsed, std::string_view option)
+// A positive number no larger than the most the option can mean; 0 when it is not given.
+double numberOption(const CliArguments& parsed, std::string_view option, double most)
 {
     const auto text = parsed.value(option);
     if (!text)
         return 0;
+    double value = 0;
     try {
         size_t used = 0;
-        const double value = std::stod(*text, &used);
-        if (used == text->size() && value > 0)
-            return value;
+        value = std::stod(*text, &used);
+        if (used != text->size())
+            value = 0;
     } catch (const std::exception&) {
     }
-    throw CliUsageError{std::string(option) + " needs a positive number"};
+    if (!(value > 0))
+        throw CliUsageError{std::string(option) + " needs a positive number"};
+    if (value > most)
+        throw CliUsageError{std::string(option) + " takes at most " + std::to_string(static_cast<long long>(most))};
+    return value;
 }
+
+// The run time in milliseconds for a timer, which holds an int.
+constexpr double kMostSeconds = INT_MAX / 1000;
+constexpr double kMostTraps = 1e15;
 
 }  // namespace
 
@@ -56,25 +67,34 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
     const CliArguments parsed(arguments, kValueOptions, {});
     if (!parsed.positional().empty())
         throw CliUsageError{"traps takes no arguments"};
-    const auto count = static_cast<long long>(numberOption(parsed, "--count"));
-    const double seconds = numberOption(parsed, "--for");
+    const auto count = static_cast<long long>(numberOption(parsed, "--count", kMostTraps));
+    const double seconds = numberOption(parsed, "--for", kMostSeconds);
     openDeviceTable(context);
 
     TrapService service(context.devices, context.directory, context.prompter,
                         TrapReceiverOptions{0, std::chrono::milliseconds(0)});
     QEventLoop loop;
     long long printed = 0;
+    std::string text;
     QObject::connect(&service.receiver(), &TrapReceiver::trapsReceived, &loop,
                      [&](const std::vector<TrapRecord>& records) {
+                         text.clear();
                          for (const TrapRecord& record : records) {
                              if (count > 0 && printed >= count)
                                  break;
-                             context.out << withoutCarriageReturns(record.text) << std::flush;
+                             appendWithoutCarriageReturns(text, record.text);
                              ++printed;
                          }
+                         context.out << text << std::flush;
                          if (count > 0 && printed >= count)
                              loop.quit();
                      });
+    QObject::connect(&service.receiver(), &TrapReceiver::recordsSkipped, &loop, [&](quint64 skipped) {
+        context.err << skipped << " trap records logged but not printed: output too slow" << std::endl;
+    });
+    QObject::connect(&service.receiver(), &TrapReceiver::trapsDropped, &loop, [&](quint64 total) {
+        context.err << "Traps dropped so far: " << total << std::endl;
+    });
     const QString community = QString::fromStdString(context.settings.lines()[SettingTrapCommunity]);
     if (!service.start(community))
         return kExitFailed;
@@ -95,7 +115,8 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
     std::signal(SIGTERM, previousTerm);
     ::close(g_stopPipe[0]);
     ::close(g_stopPipe[1]);
-    return kExitDone;
+    context.err << "Traps dropped: " << service.receiver().droppedCount() << std::endl;
+    return service.receiver().logFailed() ? kExitFailed : kExitDone;
 }
 
 }  // namespace quenda

@@ -1,9 +1,9 @@
 #include "cli/trap_log_cli_command.h"
-#include "cli/text_output.h"
 
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <ostream>
 
 #include "cli/cli_command.h"
@@ -13,6 +13,7 @@
 #include "common/working_directory.h"
 #include "inventory/device_table.h"
 #include "traps/trap_log_browser.h"
+#include "traps/trap_log_stream.h"
 
 namespace quenda {
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kValueOptions{"--date", "--find"};
 constexpr std::array<std::string_view, 2> kFlags{"--dates", "--delete"};
-constexpr std::string_view kRecordStart = " \r\n[ Trap-";
 
 LogDate todayUtc()
 {
@@ -64,23 +64,6 @@ TrapLogChoice choiceOf(CliContext& context, const std::vector<std::string>& posi
     return {TrapLogChoice::Kind::Device, table.field(row, ColMac)};
 }
 
-// The records of the text that contain the search text, in file order.
-std::string recordsContaining(const std::string& text, const std::string& searched)
-{
-    std::string found;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t next = text.find(kRecordStart, start + 1);
-        if (next == std::string::npos)
-            next = text.size();
-        const std::string_view record(text.data() + start, next - start);
-        if (record.find(searched) != std::string_view::npos)
-            found += record;
-        start = next;
-    }
-    return found;
-}
-
 }  // namespace
 
 int runTrapLogCommand(CliContext& context, std::span<const std::string> arguments)
@@ -99,24 +82,28 @@ int runTrapLogCommand(CliContext& context, std::span<const std::string> argument
         return kExitDone;
     }
     const LogDate date = parsed.value("--date") ? parseDate(*parsed.value("--date")) : todayUtc();
-    if (!browser.load(choice, date))
+    if (!browser.select(choice, date))
         return kExitFailed;
-    if (parsed.has("--delete")) {
-        if (browser.text().empty())
-            return kExitFailed;
+    if (parsed.has("--delete"))
         return browser.deleteCurrent() ? kExitDone : kExitFailed;
-    }
-    std::string shown = browser.text();
+    // The file is read and printed in chunks, whatever its size.
+    TrapLogStream stream((std::filesystem::path(context.directory.path()) / browser.currentPath()).string());
+    PrintedLogText printed([&](std::string_view text) { context.out.write(text.data(), static_cast<std::streamsize>(text.size())); });
     if (const auto searched = parsed.value("--find")) {
-        if (!browser.search(*searched))
+        if (searched->empty()) {
+            context.prompter.showMessage(kTrapLogCaption, kNoSearchText, MessageIcon::Error);
             return kExitFailed;
-        shown = recordsContaining(shown + "\r\n", *searched);
-        shown.resize(shown.size() - 2);
+        }
+        if (!stream.copyRecordsContaining(*searched, printed)) {
+            context.prompter.showMessage(kTrapLogCaption, kSearchTextNotFound, MessageIcon::Error);
+            return kExitFailed;
+        }
+    } else {
+        stream.copyTo(printed);
     }
-    if (shown.empty())
-        return kExitFailed;
-    context.out << withoutCarriageReturns(shown) << '\n';
-    return kExitDone;
+    const bool shown = printed.finish();
+    context.out.flush();
+    return shown ? kExitDone : kExitFailed;
 }
 
 }  // namespace quenda

@@ -128,8 +128,10 @@ std::optional<ReceivedTrap> readTrapDatagram(std::span<const uint8_t> datagram, 
     std::unique_ptr<netsnmp_pdu, PduDeleter> pdu(static_cast<netsnmp_pdu*>(calloc(1, sizeof(netsnmp_pdu))));
     if (!pdu)
         return std::nullopt;
-    // The library parses from a writable buffer; it only reads it.
-    std::vector<u_char> bytes(datagram.begin(), datagram.end());
+    // The library parses from a writable buffer; it only reads it. The buffer is reused, so
+    // a trap costs no allocation for it.
+    thread_local std::vector<u_char> bytes;
+    bytes.assign(datagram.begin(), datagram.end());
     if (snmp_parse(nullptr, &session, pdu.get(), bytes.data(), bytes.size()) != 0)
         return std::nullopt;
     const bool isVersion1Trap = pdu->version == SNMP_VERSION_1 && pdu->command == SNMP_MSG_TRAP;

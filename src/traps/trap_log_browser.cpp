@@ -1,19 +1,22 @@
 #include "traps/trap_log_browser.h"
 
 #include <algorithm>
-#include <tuple>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <tuple>
+#include <unistd.h>
 
 #include "common/mac_text.h"
 #include "traps/trap_log_layout.h"
+#include "traps/trap_log_stream.h"
 
 namespace quenda {
 
 namespace {
 
-constexpr const char* kCaption = "Quenda Manager";
+constexpr const char* kCaption = kTrapLogCaption;
 
 std::string twoDigits(int value)
 {
@@ -87,9 +90,10 @@ std::vector<LogDate> TrapLogBrowser::datesWithLogs(const TrapLogChoice& choice) 
     return dates;
 }
 
-bool TrapLogBrowser::load(const TrapLogChoice& choice, const LogDate& date)
+bool TrapLogBrowser::select(const TrapLogChoice& choice, const LogDate& date)
 {
     m_text.clear();
+    m_shownBytes = 0;
     m_searchPosition = -1;
     const auto path = logPath(choice, date);
     if (!path) {
@@ -99,27 +103,42 @@ bool TrapLogBrowser::load(const TrapLogChoice& choice, const LogDate& date)
         return false;
     }
     m_path = *path;
-    // One read of the whole file: daily logs of a trap storm run to tens of megabytes.
-    std::FILE* file = std::fopen((std::filesystem::path(m_folder) / m_path).c_str(), "rb");
-    if (!file)
+    struct stat status {};
+    if (const int fd = openLogForReading((std::filesystem::path(m_folder) / m_path).string()); fd >= 0) {
+        if (::fstat(fd, &status) == 0 && status.st_size > 2)
+            m_shownBytes = static_cast<uint64_t>(status.st_size) - 2;
+        ::close(fd);
+    }
+    return true;
+}
+
+bool TrapLogBrowser::load(const TrapLogChoice& choice, const LogDate& date)
+{
+    if (!select(choice, date))
+        return false;
+    // One read of the whole file: the window shows it whole. A link, a FIFO or anything but a
+    // regular file shows as a missing file.
+    const int fd = openLogForReading((std::filesystem::path(m_folder) / m_path).string());
+    if (fd < 0)
         return true;
     std::string bytes;
-    char chunk[1 << 16];
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(m_folder) / m_path, error);
-    if (!error)
-        bytes.reserve(static_cast<size_t>(size));
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.append(chunk, got);
-    std::fclose(file);
+    struct stat status {};
+    if (::fstat(fd, &status) == 0)
+        bytes.reserve(static_cast<size_t>(status.st_size));
+    std::vector<char> chunk(1 << 16);
+    for (ssize_t got; (got = ::read(fd, chunk.data(), chunk.size())) > 0 || (got < 0 && errno == EINTR);)
+        if (got > 0)
+            bytes.append(chunk.data(), static_cast<size_t>(got));
+    ::close(fd);
     m_text = shownText(std::move(bytes));
+    m_shownBytes = m_text.size();
     return true;
 }
 
 std::optional<TextMatch> TrapLogBrowser::search(const std::string& searchText)
 {
     if (searchText.empty()) {
-        m_prompter.showMessage(kCaption, "No Search string!", MessageIcon::Error);
+        m_prompter.showMessage(kCaption, kNoSearchText, MessageIcon::Error);
         return std::nullopt;
     }
     if (searchText != m_lastSearch) {
@@ -128,7 +147,7 @@ std::optional<TextMatch> TrapLogBrowser::search(const std::string& searchText)
     }
     const size_t found = m_text.find(searchText, static_cast<size_t>(m_searchPosition + 1));
     if (found == std::string::npos) {
-        m_prompter.showMessage(kCaption, "Search string not found!", MessageIcon::Error);
+        m_prompter.showMessage(kCaption, kSearchTextNotFound, MessageIcon::Error);
         m_searchPosition = -1;
         return std::nullopt;
     }
@@ -143,7 +162,7 @@ void TrapLogBrowser::continueFrom(size_t selectionEnd)
 
 bool TrapLogBrowser::deleteCurrent()
 {
-    if (m_text.empty())
+    if (m_shownBytes == 0)
         return false;
     if (m_prompter.ask(QuestionId::TrapFileDelete, kCaption, "Current trap-file delete!\r\nAre you sure?", QuestionButtons::YesNo,
                        MessageIcon::Question) != Answer::Yes)
@@ -154,6 +173,7 @@ bool TrapLogBrowser::deleteCurrent()
         return false;
     }
     m_text.clear();
+    m_shownBytes = 0;
     m_searchPosition = -1;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct LogDate {
     int day = 0;
     bool operator==(const LogDate&) const = default;
 };
+
+inline constexpr const char* kTrapLogCaption = "Quenda Manager";
+inline constexpr const char* kNoSearchText = "No Search string!";
+inline constexpr const char* kSearchTextNotFound = "Search string not found!";
 
 // A match of the search in the shown text.
 struct TextMatch {
@@ -46,6 +51,8 @@ public:
     // Reads the file of the choice and date; a missing file shows empty text without a
     // message, a malformed MAC text shows its message and empty text. false when refused.
     bool load(const TrapLogChoice& choice, const LogDate& date);
+    // As load, but only notes the file and whether its text is empty, reading none of it.
+    bool select(const TrapLogChoice& choice, const LogDate& date);
     const std::string& text() const { return m_text; }
     const std::string& currentPath() const { return m_path; }
 
@@ -56,7 +63,8 @@ public:
     // F3 continues from the end of the current selection.
     void continueFrom(size_t selectionEnd);
 
-    // Asks, then deletes the current file and empties the text; nothing for empty text.
+    // Asks, then deletes the current file and empties the text; nothing for empty text (of
+    // the file selected or loaded last).
     // true when the file was deleted.
     bool deleteCurrent();
 
@@ -65,6 +73,8 @@ private:
     Prompter& m_prompter;
     std::string m_path;
     std::string m_text;
+    // Bytes of the text shown, whether loaded or only selected.
+    uint64_t m_shownBytes = 0;
     std::string m_lastSearch;
     long long m_searchPosition = -1;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/mac_text.h"
+
 namespace quenda {
 
 std::string deviceLogFolder(std::string_view mac)
@@ -21,7 +23,9 @@ std::vector<std::string> trapLogFiles(const std::optional<std::string>& senderMa
 {
     const std::string root(kTrapFolder);
     const std::string day = dailyLogFileName(utcDate);
-    if (!senderMac)
+    // Only a MAC address names a folder: any other text of the device table (a path, say)
+    // counts as an unknown sender.
+    if (!senderMac || !isWellFormedMac(*senderMac))
         return {root + "/" + std::string(kOthersFolder) + "/" + day};
     return {root + "/" + deviceLogFolder(*senderMac) + "/" + day, root + "/" + day};
 }

@@ -1,40 +1,59 @@
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quenda {
 
-// Appends trap records to log files under a root folder. Files stay open between records so
-// a trap storm costs one write per file, not an open and a close; flush() after each burst
-// hands everything written so far to the system. A file whose folder or file cannot be made
-// is reported once (until it can be opened again) and the other files are still written.
+enum class LogFailure { Open, Write };
+
+// Appends trap records to log files under a root folder. Records wait in one buffer per file
+// and reach the file as whole records, one write() per batch: a file never ends in half a
+// record, even when the process is killed or the disk fills up (a short write is cut back to
+// the last whole record). Files and folders are opened without following links and without
+// blocking, and only regular files are written; new files are made 0600 and new folders 0700.
+// A file that cannot be opened or written is reported once (until it works again) and the
+// other files are still written.
 class TrapLogWriter final {
 public:
-    using FailureReport = std::function<void(const std::string& relativePath)>;
+    using FailureReport = std::function<void(const std::string& relativePath, LogFailure failure)>;
 
     TrapLogWriter(std::string rootFolder, FailureReport reportFailure);
     ~TrapLogWriter();
     TrapLogWriter(const TrapLogWriter&) = delete;
     TrapLogWriter& operator=(const TrapLogWriter&) = delete;
 
-    // Appends the text to the file (relative to the root folder); false when it could not be opened.
-    bool append(const std::string& relativePath, std::string_view text);
-    void flush();
-    // Closes every file; the next record of a file opens it again.
+    // Queues the record for the file (relative to the root folder, "/"-separated, no "." or
+    // ".." parts); false when the file could not be opened or an earlier batch was lost.
+    bool append(const std::string& relativePath, std::string_view record);
+    // Writes every queued record; false when some could not be written.
+    bool flush();
+    // Writes the queued records and closes every file; the next record of a file opens it again.
     void closeAll();
+    // True once any file could not be opened or written.
+    bool hadFailure() const { return m_hadFailure; }
 
 private:
-    std::FILE* open(const std::string& relativePath);
+    struct OpenLog {
+        int fd = -1;
+        std::string pending;
+        // Where each queued record ends in pending.
+        std::vector<size_t> recordEnds;
+    };
+
+    OpenLog* open(const std::string& relativePath);
+    bool writeQueued(const std::string& relativePath, OpenLog& log);
+    void report(const std::string& relativePath, LogFailure failure);
 
     std::string m_root;
     FailureReport m_reportFailure;
-    std::map<std::string, std::FILE*> m_files;
-    std::set<std::string> m_reportedFailures;
+    std::map<std::string, OpenLog, std::less<>> m_files;
+    std::set<std::string, std::less<>> m_reportedFailures;
+    bool m_hadFailure = false;
 };
 
 }  // namespace quenda

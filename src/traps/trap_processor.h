@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -24,7 +26,13 @@ public:
 private:
     TrapLogWriter& m_writer;
     SenderLookup m_lookUpSender;
+    // The clock's reading of the last trap, as local time and UTC day (traps of one burst
+    // share it), and the log files of each sender's MAC text ("" for unknown) on that day.
+    std::time_t m_time = -1;
+    std::tm m_local{};
     std::string m_day;
+    std::tm m_utc{};
+    std::map<std::string, std::vector<std::string>, std::less<>> m_filesBySender;
 };
 
 }  // namespace quenda

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <arpa/inet.h>
+
 #include <ctime>
 #include <system_error>
 
@@ -19,12 +21,23 @@ namespace {
 // at records waiting for delivery.
 constexpr int kPollMs = 50;
 constexpr std::chrono::milliseconds kGatherTime{10};
-// Datagrams held for decoding at most (a burst of a few hundred thousand traps).
-constexpr size_t kMaxQueuedBytes = 256 * 1024 * 1024;
+// Datagrams held for decoding at most, headers included (a burst of a few hundred thousand
+// small traps); the queue holds twice that at worst.
+constexpr size_t kMaxQueuedBytes = 64 * 1024 * 1024;
+// Record text waiting for the object's thread at most, when every record is handed over.
+constexpr size_t kMaxPendingRecordBytes = 32 * 1024 * 1024;
+// Records decoded before they are handed over, within one batch of datagrams.
+constexpr size_t kSliceRecords = 256;
 
 QString qs(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a waiting record costs: its text and its lines hold about the same bytes.
+size_t recordCost(const TrapRecord& record)
+{
+    return 2 * record.text.size() + 64;
 }
 
 }  // namespace
@@ -55,6 +68,8 @@ std::optional<QString> TrapReceiver::start(uint16_t port, const std::string& com
     m_receiveBuffer = socket->receiveBufferBytes();
     m_socket = std::move(socket);
     m_queue = std::make_unique<DatagramQueue>(kMaxQueuedBytes);
+    m_systemDrops = 0;
+    m_logFailed = false;
     m_stopping = false;
     m_readerDone = false;
     try {
@@ -84,17 +99,24 @@ void TrapReceiver::stop()
     deliver();
 }
 
+uint64_t TrapReceiver::droppedCount() const
+{
+    return m_systemDrops.load() + (m_queue ? m_queue->droppedCount() : 0);
+}
+
 void TrapReceiver::readSocket()
 {
-    std::vector<QueuedDatagram> copies;
     while (!m_stopping) {
         const auto& datagrams = m_socket->receive(kPollMs);
         for (const TrapSocket::Datagram& datagram : datagrams)
-            copies.push_back({datagram.sourceAddress, {datagram.data, datagram.data + datagram.size}});
-        m_queue->push(copies);
+            m_queue->push(datagram.sourceAddress, {datagram.data, datagram.size});
+        if (datagrams.empty())
+            continue;
+        m_queue->notify();
+        m_systemDrops = m_socket->systemDrops();
         // Traps that trickle in are gathered for a moment in the socket's buffer, so each
         // wake-up, decode and log flush serves several of them.
-        if (!datagrams.empty() && datagrams.size() < static_cast<size_t>(TrapSocket::kBatchSize))
+        if (datagrams.size() < static_cast<size_t>(TrapSocket::kBatchSize))
             std::this_thread::sleep_for(kGatherTime);
     }
     m_readerDone = true;
@@ -102,53 +124,95 @@ void TrapReceiver::readSocket()
 
 void TrapReceiver::decode(std::string community)
 {
-    TrapLogWriter writer(m_workingFolder, [this](const std::string& path) {
+    TrapLogWriter writer(m_workingFolder, [this](const std::string& path, LogFailure failure) {
+        m_logFailed = true;
         const std::lock_guard lock(m_mutex);
-        m_pending.logFailures.push_back(qs(path) + "\nFile could not be opened.");
+        m_pending.logFailures.push_back(qs(path) + (failure == LogFailure::Open ? "\nFile could not be opened."
+                                                                                : "\nFile could not be written."));
     });
     TrapProcessor processor(writer, [this](const std::string& ip) { return m_senders.find(ip); });
+    DatagramBatch batch;
+    std::vector<TrapRecord> records;
+    // The sender's address is formatted once for a run of datagrams from the same sender.
+    std::array<uint8_t, 4> lastSender{};
+    std::string senderText = "0.0.0.0";
     bool unflushed = false;
+    uint64_t reportedDrops = 0;
     // Stops once the reader has stopped and everything it read is decoded.
     while (!m_readerDone || !m_queue->empty()) {
-        const std::vector<QueuedDatagram> datagrams = m_queue->takeAll(std::chrono::milliseconds(kPollMs));
-        std::vector<TrapRecord> records;
-        std::vector<QString> refusals;
+        m_queue->takeAll(batch, std::chrono::milliseconds(kPollMs));
+        records.clear();
+        QString refusal;
         const std::time_t now = std::time(nullptr);
-        for (const QueuedDatagram& datagram : datagrams) {
-            auto trap = readTrapDatagram(datagram.bytes, datagram.sourceAddress);
+        batch.forEach([&](const QueuedDatagram& datagram) {
+            if (datagram.sourceAddress != lastSender) {
+                lastSender = datagram.sourceAddress;
+                char text[INET_ADDRSTRLEN] = {};
+                ::inet_ntop(AF_INET, lastSender.data(), text, sizeof text);
+                senderText = text;
+            }
+            auto trap = readTrapDatagram(datagram.bytes, senderText);
             if (!trap || trap->community != community)
-                continue;
+                return;
             TrapDecoding decoding = processor.handle(trap->message, now);
             if (decoding.record)
                 records.push_back(std::move(*decoding.record));
             else
-                refusals.push_back(qs(decoding.refusal));
-        }
+                refusal = qs(decoding.refusal);
+            // A large batch goes over in slices, so its records are never all held at once.
+            if (records.size() >= kSliceRecords) {
+                unflushed = true;
+                handOver(records, {}, 0);
+                deliverIfDue(std::chrono::steady_clock::now(), false);
+            }
+        });
         unflushed = unflushed || !records.empty();
-        // Nothing more waiting: the burst is over.
-        if (unflushed && m_queue->empty()) {
-            writer.flush();
+        // Nothing more waiting: the burst is over, its records go to the files and its
+        // losses are reported once.
+        uint64_t droppedTotal = 0;
+        if (m_queue->empty()) {
+            if (unflushed)
+                writer.flush();
             unflushed = false;
+            const uint64_t dropped = droppedCount();
+            if (dropped > reportedDrops)
+                droppedTotal = reportedDrops = dropped;
         }
-        {
-            const std::lock_guard lock(m_mutex);
-            for (TrapRecord& record : records)
-                m_pending.records.push_back(std::move(record));
-            while (m_options.keepNewest > 0 && m_pending.records.size() > m_options.keepNewest)
-                m_pending.records.pop_front();
-            for (QString& refusal : refusals)
-                m_pending.refusals.push_back(std::move(refusal));
-        }
+        handOver(records, std::move(refusal), droppedTotal);
         deliverIfDue(std::chrono::steady_clock::now(), false);
     }
     writer.flush();
+    if (const uint64_t dropped = droppedCount(); dropped > reportedDrops)
+        handOver(records, {}, dropped);
+}
+
+void TrapReceiver::handOver(std::vector<TrapRecord>& records, QString refusal, uint64_t droppedTotal)
+{
+    const std::lock_guard lock(m_mutex);
+    for (TrapRecord& record : records) {
+        if (m_options.keepNewest == 0 && m_pending.recordBytes + recordCost(record) > kMaxPendingRecordBytes) {
+            ++m_pending.skipped;
+            continue;
+        }
+        m_pending.recordBytes += recordCost(record);
+        m_pending.records.push_back(std::move(record));
+    }
+    records.clear();
+    while (m_options.keepNewest > 0 && m_pending.records.size() > m_options.keepNewest) {
+        m_pending.recordBytes -= recordCost(m_pending.records.front());
+        m_pending.records.pop_front();
+    }
+    if (!refusal.isEmpty())
+        m_pending.lastRefusal = std::move(refusal);
+    if (droppedTotal > 0)
+        m_pending.droppedTotal = droppedTotal;
 }
 
 void TrapReceiver::deliverIfDue(std::chrono::steady_clock::time_point now, bool force)
 {
     const std::lock_guard lock(m_mutex);
-    const bool waiting =
-        !m_pending.records.empty() || !m_pending.refusals.empty() || !m_pending.logFailures.empty();
+    const bool waiting = !m_pending.records.empty() || !m_pending.lastRefusal.isEmpty() ||
+                         !m_pending.logFailures.empty() || m_pending.droppedTotal > 0 || m_pending.skipped > 0;
     if (!waiting || m_pending.scheduled || (!force && now - m_lastDelivery < m_options.deliveryInterval))
         return;
     m_pending.scheduled = true;
@@ -165,12 +229,15 @@ void TrapReceiver::deliver()
     }
     for (const QString& failure : taken.logFailures)
         emit logFileFailed(failure);
-    // A storm of refused traps shows its last message once per delivery.
-    if (!taken.refusals.empty())
-        emit trapRefused(taken.refusals.back());
+    if (!taken.lastRefusal.isEmpty())
+        emit trapRefused(taken.lastRefusal);
     if (!taken.records.empty())
         emit trapsReceived(std::vector<TrapRecord>(std::make_move_iterator(taken.records.begin()),
                                                    std::make_move_iterator(taken.records.end())));
+    if (taken.skipped > 0)
+        emit recordsSkipped(taken.skipped);
+    if (taken.droppedTotal > 0)
+        emit trapsDropped(taken.droppedTotal);
 }
 
 }  // namespace quenda

@@ -48,25 +48,40 @@ public:
     bool isRunning() const { return m_thread.joinable(); }
     // The socket receive buffer granted by the system for the last start, in bytes.
     int receiveBufferBytes() const { return m_receiveBuffer; }
+    // Traps lost since the last start: dropped by the system (receive buffer full) or by the
+    // receiver (its queue full).
+    uint64_t droppedCount() const;
+    // True once a log file could not be opened or written since the last start.
+    bool logFailed() const { return m_logFailed; }
 
 signals:
     // Decoded traps, oldest first (only the newest ones when the receiver keeps a few).
     void trapsReceived(const std::vector<quenda::TrapRecord>& records);
     // A trap that is neither shown nor logged, with its message ("SNMP Error"...).
     void trapRefused(const QString& message);
-    // A log file that could not be opened, with its message.
+    // A log file that could not be opened or written, with its message.
     void logFileFailed(const QString& message);
+    // More traps were lost (see droppedCount()); at most once per burst, with the total so far.
+    void trapsDropped(quint64 total);
+    // Records that were logged but not handed over because too many were waiting for the
+    // object's thread (only when every record is handed over), since the last report.
+    void recordsSkipped(quint64 count);
 
 private:
     struct Pending {
         std::deque<TrapRecord> records;
-        std::vector<QString> refusals;
+        size_t recordBytes = 0;
+        uint64_t skipped = 0;
+        // A storm of refused traps shows only its last message.
+        QString lastRefusal;
         std::vector<QString> logFailures;
+        uint64_t droppedTotal = 0;
         bool scheduled = false;
     };
 
     void readSocket();
     void decode(std::string community);
+    void handOver(std::vector<TrapRecord>& records, QString refusal, uint64_t droppedTotal);
     void deliverIfDue(std::chrono::steady_clock::time_point now, bool force);
     void deliver();
 
@@ -79,6 +94,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_readerDone{true};
+    std::atomic<uint64_t> m_systemDrops{0};
+    std::atomic<bool> m_logFailed{false};
     int m_receiveBuffer = 0;
     std::mutex m_mutex;
     Pending m_pending;

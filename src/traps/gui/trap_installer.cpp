@@ -15,6 +15,7 @@ TrapInstallation installTraps(Shell& shell, TrapParts parts)
     shell.panes().setPaneWidget(Pane::Trap, pane);
     auto* service = new TrapService(parts.devices, parts.directory, parts.prompter, TrapReceiverOptions{}, shell.window());
     QObject::connect(&service->receiver(), &TrapReceiver::trapsReceived, pane, &TrapPane::addTraps);
+    QObject::connect(&service->receiver(), &TrapReceiver::trapsDropped, pane, &TrapPane::showDropped);
 
     CommandRegistry& commands = shell.commands();
     commands.registerCommand(

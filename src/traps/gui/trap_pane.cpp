@@ -1,6 +1,7 @@
 #include "traps/gui/trap_pane.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -56,8 +57,14 @@ QString entryLabel(int position, bool version2)
 }  // namespace
 
 TrapPane::TrapPane(QWidget* parent)
-    : QWidget(parent), m_tree(new QTreeWidget(this)), m_trapIcon(trapIcon()), m_lineIcon(lineIcon())
+    : QWidget(parent)
+    , m_tree(new QTreeWidget(this))
+    , m_status(new QLabel(this))
+    , m_trapIcon(trapIcon())
+    , m_lineIcon(lineIcon())
 {
+    m_status->setObjectName("TrapStatus");
+    m_status->hide();
     setObjectName("TrapPane");
     m_tree->setObjectName("TrapTree");
     m_tree->setHeaderHidden(true);
@@ -82,6 +89,12 @@ void TrapPane::addTraps(const std::vector<TrapRecord>& records)
         addTrap(records[i]);
     renumber();
     fitColumn();
+}
+
+void TrapPane::showDropped(quint64 total)
+{
+    m_status->setText(QString("Traps dropped: %1").arg(total));
+    m_status->setVisible(total > 0);
 }
 
 // The column is as wide as the longest line in sight, so that a long line scrolls rather than
@@ -125,6 +138,8 @@ void TrapPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_tree->setGeometry(0, 0, std::max(0, width() - kTreeMargin), std::max(0, height() - kTreeMargin));
+    // The status line sits in the margin under the tree.
+    m_status->setGeometry(0, std::max(0, height() - kTreeMargin), std::max(0, width() - kTreeMargin), kTreeMargin);
 }
 
 }  // namespace quenda

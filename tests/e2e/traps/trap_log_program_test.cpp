@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -73,6 +76,52 @@ TEST_F(TrapLogProgram, DeleteAsksAndYesRemovesTheFile)
     EXPECT_EQ(removed.status, 0) << removed.err.toStdString();
     EXPECT_FALSE(m_dir.exists("trap/others/20261212.txt"));
     EXPECT_TRUE(m_dir.exists("trap/others/20261201.txt"));
+}
+
+TEST_F(TrapLogProgram, ATextAcrossTwoRecordsIsNotFoundInAnyRecord)
+{
+    for (const QString& searched : {QString("\r\n \r"), QString("2026 \r\n \r\n[ Trap-V1")}) {
+        const test::ProgramResult result = quenda({"others", "--date", "2026-12-12", "--find", searched});
+        EXPECT_EQ(result.status, 1) << searched.toStdString();
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "[Quenda Manager] Search string not found!\n");
+    }
+    const test::ProgramResult empty = quenda({"others", "--date", "2026-12-12", "--find", ""});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "[Quenda Manager] No Search string!\n");
+}
+
+TEST_F(TrapLogProgram, ADailyFileThatIsALinkOrAFifoIsShownAsMissing)
+{
+    m_dir.write("secret.txt", kOtherRecord);
+    std::filesystem::create_symlink(m_dir.file("secret.txt"), m_dir.file("trap/others/20261213.txt"));
+    ASSERT_EQ(::mkfifo(m_dir.file("trap/others/20261214.txt").c_str(), 0600), 0);
+    for (const QString& date : {QString("2026-12-13"), QString("2026-12-14")}) {
+        for (const QStringList& extra : {QStringList{}, QStringList{"--find", "Cold"}, QStringList{"--delete", "--yes"}}) {
+            const test::ProgramResult result = quenda(QStringList{"others", "--date", date} + extra);
+            EXPECT_EQ(result.status, 1) << date.toStdString() << extra.join(' ').toStdString();
+            EXPECT_EQ(result.out, "") << date.toStdString() << extra.join(' ').toStdString();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir.file("trap/others/20261213.txt")));
+    EXPECT_EQ(m_dir.read("secret.txt"), kOtherRecord);
+}
+
+TEST_F(TrapLogProgram, ALargeFileIsPrintedWhole)
+{
+    std::string file;
+    for (int i = 0; i < 30000; ++i)
+        file += i % 2 ? kDeviceRecord : kOtherRecord;
+    m_dir.write("trap/others/20261215.txt", file);
+    const test::ProgramResult all = quenda({"others", "--date", "2026-12-15"});
+    EXPECT_EQ(all.status, 0);
+    std::string expected = file.substr(0, file.size() - 2);
+    std::erase(expected, '\r');
+    EXPECT_EQ(all.out.toStdString(), expected + "\n");
+    const test::ProgramResult found = quenda({"others", "--date", "2026-12-15", "--find", "Cold"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out.count("Cold Start"), 15000);
+    EXPECT_EQ(found.out.count("Link Down"), 0);
 }
 
 }  // namespace

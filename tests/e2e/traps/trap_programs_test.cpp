@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
@@ -188,6 +190,89 @@ TEST_F(TrapPrograms, DevsimDevicesSendPortEventTrapsWhenSerialClientsComeAndGo)
     EXPECT_NE(printed.find("IP : 127.0.3.2\n"), std::string::npos) << printed;
     ASSERT_NE(printed.find(connected), std::string::npos) << printed;
     EXPECT_NE(printed.find(disconnected, printed.find(connected)), std::string::npos) << printed;
+}
+
+TEST_F(TrapPrograms, CountsAndTimesBeyondWhatTheTimerHoldsAreUsageErrors)
+{
+    for (const QStringList& arguments : {QStringList{"--for", "3000000"}, QStringList{"--for", "1e300"}, QStringList{"--for", "inf"},
+                                         QStringList{"--count", "1e300"}, QStringList{"--for", "0"}, QStringList{"--for", "-5"},
+                                         QStringList{"--count", "nan"}, QStringList{"--for", "2x"}}) {
+        const test::ProgramResult result =
+            test::runProgram("quenda", QStringList{"--dir", QString::fromStdString(m_dir.path()), "traps"} + arguments, {}, 20000);
+        EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString() << result.err.toStdString();
+    }
+}
+
+TEST_F(TrapPrograms, ADroppedCountIsPrintedAtTheEnd)
+{
+    startReceiver({"--count", "1", "--for", "30"});
+    snmptrap({"-v", "2c", "-c", "tavrin", m_target, "100", "1.3.6.1.6.3.1.1.5.3"});
+    finishReceiver();
+    EXPECT_TRUE(m_receiver.readAllStandardError().contains("Traps dropped: 0\n"));
+}
+
+// The count of places of a text in another.
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(TrapPrograms, AReceiverKilledDuringAStormLeavesOnlyWholeRecords)
+{
+    for (int round = 0; round < 5; ++round) {
+        std::filesystem::remove_all(m_dir.file("trap"));
+        m_listening.clear();
+        startReceiver({"--for", "60"});
+        QProcess sender;
+        sender.start(test::programPath("quenda-devsim"), {"--send-traps", m_target, "--trap-community", "tavrin",
+                                                          "--trap-sources", "1", "--trap-load", "20000"});
+        // Killed as soon as the first records are printed, while the storm goes on.
+        m_receiver.setReadChannel(QProcess::StandardOutput);
+        ASSERT_TRUE(m_receiver.waitForReadyRead(20000)) << round;
+        m_receiver.kill();
+        ASSERT_TRUE(m_receiver.waitForFinished(10000));
+        ASSERT_TRUE(sender.waitForFinished(30000));
+        const std::string written = m_dir.read("trap/others/" + today());
+        EXPECT_EQ(occurrences(written, "[ Trap-V"), occurrences(written, "\r\nTime : ")) << round;
+        if (!written.empty()) {
+            EXPECT_EQ(written.substr(written.size() - 3), " \r\n") << round;
+        }
+    }
+}
+
+TEST_F(TrapPrograms, AFullDiskIsReportedOncePerFileLeavesWholeRecordsAndFailsTheRun)
+{
+    // The trap folder is a tiny file system of the receiver's own mount namespace; what the
+    // receiver wrote there is copied out when it ends.
+    std::filesystem::create_directory(m_dir.file("trap"));
+    const char* script = "dir=$1; shift; mount -t tmpfs -o size=8k tmpfs \"$dir/trap\" || exit 99; \"$@\"; status=$?; "
+                         "cat \"$dir\"/trap/others/*.txt > \"$dir/written.txt\"; exit $status";
+    m_receiver.start("unshare", {"-m", "sh", "-c", script, "sh", QString::fromStdString(m_dir.path()), test::programPath("quenda"),
+                                 "--dir", QString::fromStdString(m_dir.path()), "traps", "--count", "200", "--for", "60"});
+    ASSERT_TRUE(m_receiver.waitForStarted(10000));
+    m_receiver.setReadChannel(QProcess::StandardError);
+    while (!m_listening.contains("Listening")) {
+        ASSERT_TRUE(m_receiver.waitForReadyRead(10000)) << m_listening.toStdString();
+        m_listening += QString::fromUtf8(m_receiver.readAllStandardError());
+    }
+    const test::ProgramResult sent =
+        test::runProgram("quenda-devsim", {"--send-traps", m_target, "--trap-community", "tavrin", "--trap-sources", "1",
+                                           "--trap-load", "200", "--trap-rate", "2000"});
+    ASSERT_EQ(sent.status, 0) << sent.err.toStdString();
+    ASSERT_TRUE(m_receiver.waitForFinished(30000));
+    const QString err = m_listening + QString::fromUtf8(m_receiver.readAllStandardError());
+    EXPECT_EQ(m_receiver.exitCode(), 1) << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(m_receiver.readAllStandardOutput()).count("[ Trap-V"), 200);
+    EXPECT_EQ(err.count("File could not be written."), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("trap/others/" + QString::fromStdString(today()) + "\nFile could not be written.")) << err.toStdString();
+    const std::string written = m_dir.read("written.txt");
+    EXPECT_GT(occurrences(written, "[ Trap-V"), 0u);
+    EXPECT_LT(occurrences(written, "[ Trap-V"), 200u);
+    EXPECT_EQ(occurrences(written, "[ Trap-V"), occurrences(written, "\r\nTime : "));
+    EXPECT_EQ(written.substr(written.size() - 3), " \r\n");
 }
 
 }  // namespace

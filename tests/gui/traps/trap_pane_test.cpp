@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include "traps/gui/trap_pane.h"
@@ -23,6 +24,21 @@ QStringList labels(const QTreeWidget* tree)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         texts.append(tree->topLevelItem(i)->text(0));
     return texts;
+}
+
+TEST(TrapPane, TheStatusLineShowsTheDroppedCountOnceThereIsOne)
+{
+    TrapPane pane;
+    pane.resize(300, 200);
+    pane.show();
+    EXPECT_FALSE(pane.status()->isVisible());
+    pane.showDropped(1234);
+    EXPECT_TRUE(pane.status()->isVisible());
+    EXPECT_EQ(pane.status()->text(), "Traps dropped: 1234");
+    // Under the tree, not over it.
+    EXPECT_GE(pane.status()->geometry().top(), pane.tree()->geometry().bottom());
+    pane.showDropped(0);
+    EXPECT_FALSE(pane.status()->isVisible());
 }
 
 TEST(TrapPane, NewestFirstAtMostTenRenumbered)

@@ -57,7 +57,7 @@ class TrapLogging : public ::testing::Test {
 protected:
     std::vector<std::string> m_failures;
     test::TempDir m_dir;
-    TrapLogWriter m_writer{m_dir.path(), [this](const std::string& path) { m_failures.push_back(path); }};
+    TrapLogWriter m_writer{m_dir.path(), [this](const std::string& path, LogFailure) { m_failures.push_back(path); }};
     TrapProcessor m_processor{m_writer, [](const std::string& ip) -> std::optional<std::string> {
                                   if (ip == "127.0.0.5")
                                       return "00:90:e8:00:00:05";
