@@ -18,6 +18,7 @@ ServiceEvents::ServiceEvents(const DeviceTable& devices, QObject* parent) : QObj
 
 void ServiceEvents::watch(TrapReceiver& receiver)
 {
+    m_receiver = &receiver;
     connect(&receiver, &TrapReceiver::trapsReceived, this, &ServiceEvents::countTraps);
     connect(&receiver, &TrapReceiver::trapRefused, this, [this] { countDroppedTrap(); });
 }
@@ -66,7 +67,7 @@ void ServiceEvents::fill(ServiceSnapshot& snapshot) const
 {
     for (const auto& [key, count] : m_traps)
         snapshot.traps.push_back(TrapCount{key.first, key.second, count});
-    snapshot.trapsDropped = m_dropped;
+    snapshot.trapsDropped = m_dropped + (m_receiver ? m_receiver->droppedCount() : 0);
     snapshot.locationReports = m_reports;
     snapshot.addressChanges = m_addressChanges;
 }

@@ -54,7 +54,8 @@ private:
     std::map<std::pair<std::string, std::string>, uint64_t> m_traps;
     std::deque<ReceivedTrap> m_recent;
     std::map<std::string, std::string> m_addresses;
-    uint64_t m_dropped = 0;
+    const TrapReceiver* m_receiver = nullptr;
+    uint64_t m_dropped = 0;  // refused by the receiver; its own queue and kernel drops come from m_receiver
     uint64_t m_reports = 0;
     uint64_t m_addressChanges = 0;
 };

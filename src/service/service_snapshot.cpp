@@ -80,7 +80,7 @@ std::string metricsPage(const ServiceSnapshot& snapshot)
         const MetricLabel labels[] = {{"sender", trap.sender}, {"type", trap.type}};
         text.sample("quenda_traps_total", labels, static_cast<double>(trap.count));
     }
-    text.family("quenda_traps_dropped_total", MetricType::Counter, "Traps refused or lost before they were logged.");
+    text.family("quenda_traps_dropped_total", MetricType::Counter, "Traps refused, or dropped unread because a queue was full.");
     text.sample("quenda_traps_dropped_total", static_cast<double>(snapshot.trapsDropped));
     text.family("quenda_location_reports_total", MetricType::Counter, "Location reports received.");
     text.sample("quenda_location_reports_total", static_cast<double>(snapshot.locationReports));
