@@ -18,6 +18,10 @@ enum class QuestionId {
     TrapService,        // whether the manager's trap receiver is used
     TrapFileDelete,     // deleting the trap file shown
     ShippedDataOffer,   // copying the shipped catalogue into an empty working folder
+    DeviceDelete,       // deleting the selected device with its files
+    DeviceDeleteAll,    // deleting every device with their files
+    PasswordsClear,     // emptying the stored passwords
+    EditsDiscard,       // throwing away edited values not yet sent
 };
 
 struct Credentials {

@@ -34,7 +34,7 @@ std::optional<std::string> ConfigurationFileOperations::savedText(const DeviceRo
     rows.reserve(static_cast<size_t>(m_list.displayRowCount()));
     for (int row = 0; row < m_list.displayRowCount(); ++row) {
         const QString parameter = m_list.data(m_list.index(row, ConfigurationListModel::ColParameter)).toString();
-        rows.push_back({m_list.valueText(row), parameter.toStdString()});
+        rows.push_back({m_list.valueText(row), parameter.toStdString(), m_list.identifier(row)});
     }
     return writeSavedConfiguration(deviceIndex, device->field(ColProductId), device->field(ColFirmware), rows);
 }
@@ -48,8 +48,8 @@ bool ConfigurationFileOperations::checkSameModel(const DeviceRow& device, std::s
     return false;
 }
 
-std::optional<SavedConfiguration> ConfigurationFileOperations::savedConfigurationFor(const DeviceRow& device,
-                                                                                     std::string_view text)
+std::optional<ConfigurationFileOperations::PairedConfiguration>
+ConfigurationFileOperations::pairedConfigurationFor(const DeviceRow& device, std::string_view text)
 {
     auto saved = readSavedConfiguration(text);
     // A header that cannot be read names no product at all: refused like a wrong one.
@@ -59,24 +59,28 @@ std::optional<SavedConfiguration> ConfigurationFileOperations::savedConfiguratio
     }
     if (!checkSameModel(device, saved->productId, saved->version))
         return std::nullopt;
-    return saved;
+    RowPairing pairing = pairSavedRows(*saved, m_list.shownKeys(), m_list.savedViewKeys());
+    if (!pairing.ok()) {
+        showError(std::string(kUnpairedRows) + pairing.problem + ".");
+        return std::nullopt;
+    }
+    return PairedConfiguration{std::move(*saved), std::move(pairing)};
 }
 
 bool ConfigurationFileOperations::applySavedText(const DeviceRow* device, std::string_view text, LoadScope scope)
 {
     if (!hasDevice(device))
         return false;
-    const auto saved = savedConfigurationFor(*device, text);
-    if (!saved)
+    const auto paired = pairedConfigurationFor(*device, text);
+    if (!paired)
         return false;
-    for (const SavedValue& value : saved->values)
-        applyValue(value, scope);
+    for (const RowPairing::Pair& pair : paired->pairing.pairs)
+        applyValue(pair.displayRow, paired->saved.values[pair.value], scope);
     return true;
 }
 
-void ConfigurationFileOperations::applyValue(const SavedValue& saved, LoadScope scope)
+void ConfigurationFileOperations::applyValue(int row, const SavedValue& saved, LoadScope scope)
 {
-    const int row = saved.row;
     if (row < 0 || row >= m_list.displayRowCount())
         return;
     if (scope == LoadScope::KeepUnitIdentity && m_list.isUnitIdentityRow(row))
@@ -128,10 +132,10 @@ std::optional<std::vector<ValueDifference>> ConfigurationFileOperations::compare
         m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
         return std::nullopt;
     }
-    const auto saved = savedConfigurationFor(*device, *text);
-    if (!saved)
+    const auto paired = pairedConfigurationFor(*device, *text);
+    if (!paired)
         return std::nullopt;
-    return compareWithSaved(m_list.comparedRows(), *saved);
+    return compareWithSaved(m_list.comparedRows(), paired->saved, paired->pairing);
 }
 
 std::optional<size_t> ConfigurationFileOperations::markDifferencesFromFile(const DeviceRow* device,

@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view kNoSelectedDevice = "No Selected Device !!";
     static constexpr std::string_view kMismatch = "Saved file not match. Wrong product id & version.";
     static constexpr std::string_view kFileOpenError = "File Open Error";
+    static constexpr std::string_view kUnpairedRows = "The saved file is not applied: ";
 
     ConfigurationFileOperations(ConfigurationListModel& list, Prompter& prompter);
 
@@ -57,9 +58,14 @@ public:
 
 private:
     bool hasDevice(const DeviceRow* device);
-    void applyValue(const SavedValue& value, LoadScope scope);
-    // The file's configuration when it belongs to the device.
-    std::optional<SavedConfiguration> savedConfigurationFor(const DeviceRow& device, std::string_view text);
+    void applyValue(int row, const SavedValue& value, LoadScope scope);
+    struct PairedConfiguration {
+        SavedConfiguration saved;
+        RowPairing pairing;
+    };
+    // The file's configuration with its values paired to the rows shown, when it belongs to the
+    // device and its rows can be paired with certainty.
+    std::optional<PairedConfiguration> pairedConfigurationFor(const DeviceRow& device, std::string_view text);
     void showError(std::string_view text);
 
     ConfigurationListModel& m_list;

@@ -36,7 +36,8 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
 
     DeviceList& devices = console.deviceList();
     installDeviceList(shell, {devices, state.busy, state.monitorPortSelected,
-                              [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); }});
+                              [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); },
+                              console.prompter()});
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
     installOptions(shell, console.consoleSettings(), console.workingDirectory());

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, MenusCarryLabelsKeysAndTexts)
               (QStringList{"Se&t\tCtrl+T", "&Reboot\tCtrl+R", "D&iagnosis\tCtrl+I", "Configure", "-",
                            "&Memo\tCtrl+M", "-", "&Load\tCtrl+L", "&Save\tCtrl+S",
                            "Compare with saved configuration...", "-", "&Delete\tCtrl+D",
-                           "Delete &All\tCtrl+A", "-", "&Options\tCtrl+O"}));
+                           "Delete &All", "-", "&Options\tCtrl+O"}));
     const QMenu* configure = topMenu(*window, "&Device")->actions().at(3)->menu();
     ASSERT_NE(configure, nullptr);
     EXPECT_EQ(menuTexts(configure),

@@ -180,6 +180,7 @@ TEST_F(ConfigurationViewInstallerTest, SaveLoadAndClearCommandsWorkOnTheList)
     const std::string start = "0 \t 01 \t 2.1 \n[0]\t <none>\n[1]\t <none>\n[2]\t my_device\n";
     EXPECT_EQ(m_dir.read("saved.CNF").substr(0, start.size()), start);
 
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->commands().trigger(CommandId::Clear);
     EXPECT_EQ(m_list.value(kDeviceName), "");
     // Clear forgets every device's credentials; Load is offered again once the device is read.
@@ -254,6 +255,7 @@ TEST_F(ConfigurationViewInstallerTest, CompareMarksTheRowsWhoseValueDiffersFromT
     m_list.setValueByDisplayRow(baud, "38400  bps");
     EXPECT_FALSE(m_list.hasDifferenceMark(baud));
     EXPECT_TRUE(m_list.hasDifferenceMark(alias));
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->commands().trigger(CommandId::Clear);
     EXPECT_FALSE(m_list.hasDifferenceMark(alias));
 }

@@ -100,19 +100,58 @@ TEST_F(MainWindowDeviceList, SelectingWhileTheMonitorIsShownSwitchesBackToTheCon
 TEST_F(MainWindowDeviceList, DeleteAndClearCommandsActOnTheTable)
 {
     clickRow(0);
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->action(CommandId::Clear)->trigger();
     EXPECT_EQ(m_dir.read("pwd.ini"), "");
     EXPECT_EQ(m_console.devices().field(0, ColStatus), "STATUS_EMPTY_ID");
 
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->action(CommandId::Delete)->trigger();
     ASSERT_EQ(m_console.devices().count(), 1);
     EXPECT_EQ(m_console.devices().field(0, ColName), "beta");
     // The remaining device is selected and read; Delete All waits until that has ended.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_console.isBusy(); }, 3000));
 
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->action(CommandId::DeleteAll)->trigger();
     EXPECT_EQ(m_console.devices().count(), 0);
     EXPECT_FALSE(m_window->action(CommandId::Delete)->isEnabled());
+}
+
+TEST_F(MainWindowDeviceList, DeleteDeleteAllAndClearAskFirstNamingWhatGoesAndNoKeepsIt)
+{
+    m_dir.write("memo/00-01-02-0a-0b-01.txt", "note");
+    clickRow(0);
+    const std::string passwords = m_dir.read("pwd.ini");
+    const std::string status = m_console.devices().field(0, ColStatus);
+    struct Case {
+        CommandId command;
+        QuestionId question;
+        std::string caption;
+        std::string text;
+    };
+    const Case cases[] = {
+        {CommandId::Delete, QuestionId::DeviceDelete, "Delete",
+         "Delete the device \"alpha\" (10.0.0.9, 00:01:02:0a:0b:01) from the device list, with its memo and its "
+         "diagnosis settings?"},
+        {CommandId::DeleteAll, QuestionId::DeviceDeleteAll, "Delete",
+         "Delete all 2 devices from the device list, with their memos and diagnosis settings?"},
+        {CommandId::Clear, QuestionId::PasswordsClear, "Clear",
+         "Clear the 1 stored password? Each device asks for its password again."},
+    };
+    for (const Case& c : cases) {
+        m_prompter.clear();
+        m_prompter.queueAnswer(Answer::No);
+        m_window->action(c.command)->trigger();
+        ASSERT_EQ(m_prompter.entries().size(), 1u) << c.caption;
+        EXPECT_EQ(m_prompter.entries()[0].question, c.question);
+        EXPECT_EQ(m_prompter.entries()[0].caption, c.caption);
+        EXPECT_EQ(m_prompter.entries()[0].text, c.text);
+        EXPECT_EQ(m_console.devices().count(), 2) << "No keeps every device";
+        EXPECT_EQ(m_dir.read("pwd.ini"), passwords) << "No keeps the stored passwords";
+        EXPECT_TRUE(m_dir.exists("memo/00-01-02-0a-0b-01.txt")) << "No keeps the memo";
+        EXPECT_EQ(m_console.devices().field(0, ColStatus), status) << "No keeps the device's state";
+    }
 }
 
 TEST_F(MainWindowDeviceList, ClosingTheWindowLeavesAnUnchangedDeviceListAlone)
