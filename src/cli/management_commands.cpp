@@ -236,9 +236,10 @@ DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& devi
     ConfigurationFileOperations files(session.configurationList(), context.prompter);
     if (!files.applySavedText(context.devices.selectedDevice(), savedText, scope))
         return DeviceWriteResult::NotMatching;
+    const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
     const DeviceWriteResult result = writeMarkedRows(context, device);
-    if (printRows)
-        device.printConfiguration();
+    if (printRows && result != DeviceWriteResult::Cancelled)
+        device.printLines(sent);
     return result;
 }
 
@@ -248,6 +249,9 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
     const std::string& deviceName = deviceArgument(arguments);
     if (arguments.positional().size() < 2)
         throw CliUsageError{"set needs at least one ID=VALUE"};
+    for (size_t i = 1; i < arguments.positional().size(); ++i)
+        if (const std::string problem = assignmentSyntaxProblem(arguments.positional()[i]); !problem.empty())
+            throw CliUsageError{problem};
 
     ManagedDevice device(context);
     if (!device.select(deviceName) || !device.readConfiguration())
@@ -259,8 +263,10 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
             return kExitFailed;
         }
     }
+    const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
     const DeviceWriteResult result = writeMarkedRows(context, device);
-    device.printConfiguration();
+    if (result != DeviceWriteResult::Cancelled)
+        device.printLines(sent);
     return exitStatusOf(result);
 }
 
