@@ -292,7 +292,7 @@ int runLoadCommand(CliContext& context, std::span<const std::string> rawArgument
     const auto [deviceName, file] = deviceAndFile(arguments, "load");
     const auto text = readWholeFile(configurationFilePath(context, file));
     if (!text) {
-        context.prompter.showMessage("", std::string(ConfigurationFileOperations::kFileOpenError), MessageIcon::None);
+        ConfigurationFileOperations::reportUnreadable(context.prompter, configurationFilePath(context, file));
         return kExitFailed;
     }
     ManagedDevice device(context);

@@ -1,5 +1,8 @@
 #include "config/configuration_file_operations.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/atomic_file.h"
@@ -112,11 +115,22 @@ bool ConfigurationFileOperations::saveConfiguration(const DeviceRow* device, int
     return true;
 }
 
+void ConfigurationFileOperations::reportUnreadable(Prompter& prompter, const std::string& path)
+{
+    std::string reason = "cannot be read";
+    if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+        std::fclose(file);
+    } else {
+        reason = std::strerror(errno);
+    }
+    prompter.showFailure("", std::string(kFileOpenError), MessageIcon::None, path + ": " + reason);
+}
+
 bool ConfigurationFileOperations::loadConfiguration(const DeviceRow* device, const std::string& path, LoadScope scope)
 {
     const auto text = readWholeFile(path);
     if (!text) {
-        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        reportUnreadable(m_prompter, path);
         return false;
     }
     return applySavedText(device, *text, scope);
@@ -129,7 +143,7 @@ std::optional<std::vector<ValueDifference>> ConfigurationFileOperations::compare
         return std::nullopt;
     const auto text = readWholeFile(path);
     if (!text) {
-        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        reportUnreadable(m_prompter, path);
         return std::nullopt;
     }
     const auto paired = pairedConfigurationFor(*device, *text);

@@ -43,6 +43,9 @@ public:
     // Whether a configuration of this product id and firmware version belongs to the device;
     // tells the user when it does not (the one rule of Load and Compare).
     bool checkSameModel(const DeviceRow& device, std::string_view productId, std::string_view version);
+    // "File Open Error" for a file that cannot be read, with the file and the system's reason
+    // beside it.
+    static void reportUnreadable(Prompter& prompter, const std::string& path);
 
     // The same through a file: the file is replaced whole, so a failed write leaves the old
     // one as it was; nothing is written when no device is selected. "File Open Error" when

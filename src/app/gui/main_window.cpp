@@ -325,9 +325,19 @@ void MainWindow::restoreDockLayout()
 
 void MainWindow::placeWindow()
 {
-    m_placement = chooseWindowPlacement(m_stateStore.readWindowRect(), primaryScreenGeometry());
-    move(m_placement.left, m_placement.top);
-    resize(static_cast<int>(m_placement.width()), static_cast<int>(m_placement.height()));
+    const std::optional<WindowRect> stored = m_stateStore.readWindowRect();
+    m_placement = chooseWindowPlacement(stored, primaryScreenGeometry());
+    const QRect rect(m_placement.left, m_placement.top, static_cast<int>(m_placement.width()),
+                     static_cast<int>(m_placement.height()));
+    if (stored && *stored == m_placement) {
+        // The window's own rectangle as it was at closing, frame excluded: it comes back as it
+        // was whatever frame the window system adds, and whether or not it tells its size.
+        m_placementFitted = true;
+        setGeometry(rect);
+        return;
+    }
+    move(rect.topLeft());
+    resize(rect.size());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -428,9 +438,9 @@ void MainWindow::showAbout()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     emit closing();
-    const QRect outer = frameGeometry();
-    m_stateStore.writeWindowRect({outer.left(), outer.top(), outer.left() + outer.width(),
-                                  outer.top() + outer.height()});
+    const QRect inner = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    m_stateStore.writeWindowRect({inner.left(), inner.top(), inner.left() + inner.width(),
+                                  inner.top() + inner.height()});
     m_stateStore.writePaneVisibility(paneVisibility());
     m_stateStore.writeDockLayout(saveState());
     event->accept();

@@ -272,6 +272,28 @@ TEST_F(MainWindowTest, PaneSizesSurviveARestart)
     EXPECT_FALSE(window->dock(Pane::DeviceList)->isHidden());
 }
 
+TEST_F(MainWindowTest, ARestartedWindowComesBackWithTheGeometryItClosedWith)
+{
+    auto window = open();
+    window->show();
+    window->setGeometry(70, 90, 1010, 690);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QRect closed = window->geometry();
+    window->close();
+    window.reset();
+    for (int restart = 0; restart < 3; ++restart) {
+        window = open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Let a frame fitting after showing take place, as it would on a desktop.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->geometry(), closed) << "restart " << restart;
+        closed = window->geometry();
+        window->close();
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, ClosingWritesPlacementAndVisibilityAfterShutdownSteps)
 {
     stateStore().setValue("LastWindowPos", bytes(encodeWindowRect({40, 30, 1040, 830})));

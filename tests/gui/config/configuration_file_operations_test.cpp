@@ -145,6 +145,19 @@ TEST_F(ConfigurationFileOperationsTest, FilesThatCannotBeOpenedAreReported)
     expectOnlyMessage("", "File Open Error");
 }
 
+TEST_F(ConfigurationFileOperationsTest, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    const DeviceRow device = this->device();
+    EXPECT_FALSE(m_operations.loadConfiguration(&device, m_dir.file("missing.CNF")));
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].cause, m_dir.file("missing.CNF") + ": No such file or directory");
+    m_prompter.clear();
+    EXPECT_EQ(m_operations.compareWithFile(&device, m_dir.path()), std::nullopt);
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].text, "File Open Error");
+    EXPECT_TRUE(m_prompter.entries()[0].cause.starts_with(m_dir.path() + ": ")) << m_prompter.entries()[0].cause;
+}
+
 TEST_F(ConfigurationFileOperationsTest, OneFileForManyDevicesKeepsEachDevicesOwnName)
 {
     const DeviceRow device = this->device();
