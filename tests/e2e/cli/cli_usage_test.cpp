@@ -101,6 +101,24 @@ TEST(CliUsage, ListWarnsWhenTheDeviceListHeldMoreDevicesThanTheTableTakes)
     }
 }
 
+TEST(CliUsage, GetInAFolderWithoutCatalogueCreatesNoFileAndNamesTheCause)
+{
+    const quenda::test::TempDir dir;
+    dir.write("Registration.txt", "alpha 127.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_CORRECT_ID\n");
+    const QStringList get{"--dir", QString::fromStdString(dir.path()), "get", "alpha"};
+    const ProgramResult missing = runProgram("quenda", get);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(dir.exists("prodid.ini")) << "reading the catalogue must not create it";
+    EXPECT_TRUE(missing.err.contains(QString::fromStdString("The product catalogue " + dir.file("prodid.ini") +
+                                                            " is missing.")))
+        << missing.err.toStdString();
+
+    dir.write("prodid.ini", "");
+    const ProgramResult empty = runProgram("quenda", get);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(empty.err.contains("prodid.ini holds no product.")) << empty.err.toStdString();
+}
+
 // Each command explains itself: its usage line and what it does, on stdout, exit 0, whatever
 // else is on the command line.
 TEST(CliUsage, EachCommandHasItsOwnHelp)
