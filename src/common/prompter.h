@@ -33,6 +33,7 @@ struct Credentials {
 struct CredentialPrompt {
     std::string caption;  // "[name : ip] Enter Device Password"
     bool refused = false; // the device refused the last credentials
+    std::string user;     // the user name last given for the device, filled in for another try
 };
 
 // Everything the core asks of a person: message boxes, questions and the password prompt.

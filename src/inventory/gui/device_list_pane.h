@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -24,10 +25,16 @@ class DeviceListPane final : public QWidget {
 public:
     // Space left free between the list and the pane's right and bottom edges.
     static constexpr int kListMargin = 20;
+    // How long the keyboard's selection must rest on a row before the row is selected (and
+    // its password asked for): moving through the list with the arrow keys asks only once.
+    static constexpr std::chrono::milliseconds kKeyboardRestDelay{300};
 
     // Right-clicks, key presses and clicks are ignored while busy.
     DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget* parent = nullptr,
-                           std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay);
+                   std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay,
+                   std::chrono::milliseconds keyboardRestDelay = kKeyboardRestDelay);
+    // The keyboard's selection waiting to rest.
+    const QTimer& keyboardRestTimer() const { return m_restTimer; }
 
     DeviceListView* view() const { return m_view; }
     // The pane's width that shows the list's columns whole.
@@ -45,6 +52,8 @@ protected:
 
 private:
     void onViewSelectionChanged();
+    void onRowClicked(int row);
+    void selectRestingRow();
     void markSelectedRow();
 
     DeviceList& m_list;
@@ -53,6 +62,10 @@ private:
     DelayedContextMenu m_menuTimer;
     QMenu* m_menu = nullptr;
     bool m_markingSelection = false;
+    QTimer m_restTimer;
+    int m_restingRow = -1;
+    // The selection was changed by the press whose click comes next.
+    bool m_selectedByPress = false;
 };
 
 }  // namespace quenda

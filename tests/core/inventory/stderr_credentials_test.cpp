@@ -10,7 +10,7 @@
 namespace quenda {
 namespace {
 
-const CredentialPrompt kPrompt{"[dev : 10.0.0.1] Enter Device Password", false};
+const CredentialPrompt kPrompt{"[dev : 10.0.0.1] Enter Device Password", false, ""};
 
 struct PromptRun {
     std::optional<Credentials> result;

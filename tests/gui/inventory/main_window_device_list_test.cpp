@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -87,6 +89,51 @@ TEST_F(MainWindowDeviceList, SelectingADeviceRefillsThePortFilterAndEnablesItsCo
     EXPECT_EQ(portFilterItems(), QStringList{"All ports"});
     ASSERT_EQ(credentialPrompts().size(), 1u);
     EXPECT_EQ(credentialPrompts()[0].caption, "[beta : 10.0.0.10] Enter Device Password");
+}
+
+TEST_F(MainWindowDeviceList, OneCancelEndsThePromptingForThatSelection)
+{
+    clickRow(1);
+    ASSERT_EQ(credentialPrompts().size(), 1u) << "a cancelled prompt is not followed by another";
+    EXPECT_EQ(m_console.devices().selectedRow(), 1);
+    // Clicking the selected device again asks again.
+    clickRow(1);
+    EXPECT_EQ(credentialPrompts().size(), 2u);
+}
+
+TEST_F(MainWindowDeviceList, ArrowKeysAskOnlyForTheDeviceWhereTheSelectionComesToRest)
+{
+    clickRow(0);
+    ASSERT_TRUE(credentialPrompts().empty());
+    DeviceListView* view = pane()->view();
+    QSignalSpy rested(&pane()->keyboardRestTimer(), &QTimer::timeout);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_TRUE(credentialPrompts().empty()) << "passing over a device asks nothing";
+    ASSERT_TRUE(rested.wait(3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_console.isBusy(); }, 3000));
+    EXPECT_TRUE(credentialPrompts().empty()) << "the selection came to rest on a device with stored credentials";
+    EXPECT_EQ(m_console.devices().selectedRow(), 0);
+
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(m_console.devices().selectedRow(), 0) << "selected once the keys rest";
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_EQ(m_console.devices().selectedRow(), 1);
+    ASSERT_EQ(credentialPrompts().size(), 1u);
+    EXPECT_EQ(credentialPrompts()[0].caption, "[beta : 10.0.0.10] Enter Device Password");
+}
+
+TEST_F(MainWindowDeviceList, ThePromptAfterARefusalKeepsTheUserName)
+{
+    m_prompter.queueCredentials(Credentials{"operator", "wrong"});
+    clickRow(1);
+    ASSERT_EQ(credentialPrompts().size(), 1u);
+    EXPECT_EQ(credentialPrompts()[0].user, "") << "a first prompt has no user name to offer";
+    m_console.deviceList().setAuthenticationFailed(true);
+    clickRow(1);
+    ASSERT_EQ(credentialPrompts().size(), 2u);
+    EXPECT_TRUE(credentialPrompts()[1].refused);
+    EXPECT_EQ(credentialPrompts()[1].user, "operator");
 }
 
 TEST_F(MainWindowDeviceList, SelectingWhileTheMonitorIsShownSwitchesBackToTheConfigurationView)
