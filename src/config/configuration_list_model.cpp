@@ -320,6 +320,15 @@ bool ConfigurationListModel::isDetailRow(int displayRow) const
     return isDisplayRow(displayRow) && m_rows[static_cast<size_t>(displayRow)].modelRow < 0;
 }
 
+int ConfigurationListModel::modifiedRowCount() const
+{
+    int count = 0;
+    for (int row = 0; row < displayRowCount(); ++row)
+        if (isModified(row))
+            ++count;
+    return count;
+}
+
 bool ConfigurationListModel::isModified(int displayRow) const
 {
     const int modelRow = modelRowForDisplayRow(displayRow);

@@ -84,6 +84,8 @@ public:
     std::optional<std::string> entryProblem(int displayRow, const QString& text) const;
     bool isDetailRow(int displayRow) const;
     bool isModified(int displayRow) const;
+    // How many shown rows are marked to be sent.
+    int modifiedRowCount() const;
     void markModified(int displayRow);
     void clearModifiedMarkOfModelRow(int modelRow);
     // Clears the marks of display rows 0 .. displayRow - 1 (the part of a set acknowledged).

@@ -58,6 +58,10 @@ void DeviceListPane::onViewSelectionChanged()
             return;
         }
         m_restTimer.stop();
+        if (!mayMoveSelectionTo(rows.first().row())) {
+            m_pressRefused = m_view->isPressing();
+            return;
+        }
         m_selectedByPress = m_view->isPressing();
         list.select(rows.first().row());
         return;
@@ -68,9 +72,18 @@ void DeviceListPane::onViewSelectionChanged()
     markSelectedRow();
 }
 
+bool DeviceListPane::mayMoveSelectionTo(int row)
+{
+    if (row == m_list.table().selectedRow() || !m_selectionGuard || m_selectionGuard())
+        return true;
+    // After the view has finished with the event that moved its selection.
+    QMetaObject::invokeMethod(this, &DeviceListPane::markSelectedRow, Qt::QueuedConnection);
+    return false;
+}
+
 void DeviceListPane::selectRestingRow()
 {
-    if (m_restingRow >= 0 && m_restingRow < m_list.table().count())
+    if (m_restingRow >= 0 && m_restingRow < m_list.table().count() && mayMoveSelectionTo(m_restingRow))
         m_list.select(m_restingRow);
 }
 
@@ -80,6 +93,8 @@ void DeviceListPane::onRowClicked(int row)
         m_restTimer.stop();
         selectRestingRow();
     }
+    if (std::exchange(m_pressRefused, false))
+        return;
     // The press that selected the row has asked for its password already: a Cancel there
     // ends the asking for this selection.
     const bool selectedByPress = std::exchange(m_selectedByPress, false);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 #include "inventory/delayed_context_menu.h"
 
@@ -33,6 +34,8 @@ public:
     DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget* parent = nullptr,
                    std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay,
                    std::chrono::milliseconds keyboardRestDelay = kKeyboardRestDelay);
+    // Asked before another device is selected; false keeps the selection where it is.
+    void setSelectionGuard(std::function<bool()> guard) { m_selectionGuard = std::move(guard); }
     // The keyboard's selection waiting to rest.
     const QTimer& keyboardRestTimer() const { return m_restTimer; }
 
@@ -54,6 +57,9 @@ private:
     void onViewSelectionChanged();
     void onRowClicked(int row);
     void selectRestingRow();
+    // Whether the row may become the selected one (see setSelectionGuard()); when not, the
+    // list goes back to the selected row.
+    bool mayMoveSelectionTo(int row);
     void markSelectedRow();
 
     DeviceList& m_list;
@@ -66,6 +72,9 @@ private:
     int m_restingRow = -1;
     // The selection was changed by the press whose click comes next.
     bool m_selectedByPress = false;
+    // The selection of the press whose click comes next was refused.
+    bool m_pressRefused = false;
+    std::function<bool()> m_selectionGuard;
 };
 
 }  // namespace quenda

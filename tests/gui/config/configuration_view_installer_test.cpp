@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
+
 #include "app/console.h"
 #include "app/gui/command_registry.h"
 #include "app/gui/composition.h"
@@ -155,6 +157,51 @@ TEST_F(ConfigurationViewInstallerTest, ClassAndPortChoicesRefillTheListAndReques
     choose(m_window->portFilter(), 0);  // "All ports"
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"port mode off", "get 5"}));
     EXPECT_EQ(m_list.rowCount(), 84);
+}
+
+TEST_F(ConfigurationViewInstallerTest, EditsNotYetSentAreNotDroppedUnasked)
+{
+    selectDevice(qx400());
+    loadQx400();
+    const int baud = rowOf("5.1.2");
+    const int alias = rowOf("5.2.1");
+    ASSERT_GE(std::min(baud, alias), 0);
+    for (const int row : {baud, alias}) {
+        m_list.setValueByDisplayRow(row, "edited");
+        m_list.markModified(row);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"class filter", [this] { choose(m_window->classFilter(), 3); }},
+        {"re-read", [this] { emit m_window->shell().configurationRefreshRequested(); }},
+    };
+    for (const Case& c : cases) {
+        m_prompter.clear();
+        m_prompter.queueAnswer(Answer::No);
+        c.change();
+        ASSERT_EQ(m_prompter.entries().size(), 1u) << c.what;
+        EXPECT_EQ(m_prompter.entries()[0].question, QuestionId::EditsDiscard);
+        EXPECT_EQ(m_prompter.entries()[0].caption, "Configuration");
+        EXPECT_EQ(m_prompter.entries()[0].text,
+                  "2 changed values have not been sent to the device with Set.\nDiscard them? (No keeps the values "
+                  "shown.)");
+        EXPECT_TRUE(takeLog().empty()) << c.what << ": kept edits are not read over";
+        EXPECT_EQ(m_list.value(baud), "edited") << c.what;
+        EXPECT_TRUE(m_list.isModified(alias)) << c.what;
+        EXPECT_EQ(m_window->classFilter()->currentIndex(), 0) << c.what << ": the filter goes back";
+    }
+
+    m_prompter.clear();
+    m_prompter.queueAnswer(Answer::Yes);
+    choose(m_window->classFilter(), 3);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"port mode off", "get 3"}));
+    EXPECT_EQ(m_prompter.entries().size(), 1u);
+    emit m_window->shell().configurationRefreshRequested();
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"get 0"}) << "discarded edits are not asked about again";
+    EXPECT_EQ(m_prompter.entries().size(), 1u);
 }
 
 TEST_F(ConfigurationViewInstallerTest, RefreshRequestsAFullGetOnlyForASelectedDevice)
