@@ -55,7 +55,10 @@ TEST(UsageDocs, TheInstalledCompletionAndManualPageCoverEveryCommand)
         const std::string words = completion.substr(branch, completion.find('\n', branch) - branch);
         for (const std::string& option : usageOptions(command.usage))
             EXPECT_NE(words.find(option), std::string::npos) << name << " " << option;
-        EXPECT_NE(man.find(".TP\n\\fB" + name + "\\fR"), std::string::npos) << name << " is in the manual page";
+        std::string shown;  // as the page writes it: hyphens escaped
+        for (char c : name)
+            shown += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(".TP\n\\fB" + shown + "\\fR"), std::string::npos) << name << " is in the manual page";
     }
 }
 
