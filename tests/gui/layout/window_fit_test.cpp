@@ -12,9 +12,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/console.h"
 #include "app/gui/composition.h"
@@ -88,9 +90,56 @@ protected:
         m_dir.write("Registration.txt", devices);
     }
 
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    // Every dialog of the menus and panes, with what it needs.
+    std::vector<Case> dialogs()
+    {
+        m_settings = std::make_unique<ConsoleSettings>(m_dir.file("settings.txt"), m_prompter);
+        m_settings->read();
+        m_directory = std::make_unique<WorkingDirectory>(m_dir.path());
+        m_memos = std::make_unique<MemoStore>(*m_directory, m_prompter);
+        const ProbeTimings timings{200};
+        const auto noProbe = [](bool) {};
+        return {
+            {"quick_connect", [=, this] { return std::make_unique<QuickConnectDialog>(m_prompter, noProbe, m_sink, timings); }},
+            {"probe", [=, this] { return std::make_unique<ProbeDialog>(m_prompter, noProbe, m_sink, timings); }},
+            {"options", [this] { return std::make_unique<OptionsDialog>(*m_settings, *m_directory); }},
+            {"password",
+             [] {
+                 return std::make_unique<PasswordDialog>(
+                     CredentialPrompt{"[kiln : 127.0.1.5] Enter Device Password", true, "admin"});
+             }},
+            {"memo", [this] { return std::make_unique<MemoDialog>(*m_memos, "00:90:E8:20:00:01", "a note"); }},
+            {"trap_log", [this] { return std::make_unique<TrapLogDialog>(*m_directory, m_prompter, m_table); }},
+            {"diagnosis",
+             [this] {
+                 auto window = std::make_unique<DiagnosisWindow>(
+                     DiagnosisDevice{"kiln", "127.0.1.5", "00:90:E8:20:00:05"}, 1, "TCP", "4001", *m_directory,
+                     m_prompter);
+                 // The test owns it: closing must not delete it as well.
+                 window->setAttribute(Qt::WA_DeleteOnClose, false);
+                 return std::unique_ptr<QWidget>(std::move(window));
+             }},
+            {"help",
+             [this] {
+                 auto viewer = std::make_unique<HelpViewer>();
+                 QString reason;
+                 viewer->showDocument(QString::fromStdString(m_dir.file("QuendaManager.html")), reason);
+                 return std::unique_ptr<QWidget>(std::move(viewer));
+             }},
+        };
+    }
+
     test::TempDir m_dir;
     test::RecordingPrompter m_prompter;
     test::RowVectorSink m_sink;
+    DeviceTable m_table;
+    std::unique_ptr<ConsoleSettings> m_settings;
+    std::unique_ptr<WorkingDirectory> m_directory;
+    std::unique_ptr<MemoStore> m_memos;
 };
 
 TEST_F(WindowFit, TheMainWindowWithEveryPaneShowsItsStatusBarAndFiveDevices)
@@ -117,40 +166,24 @@ TEST_F(WindowFit, TheMainWindowWithEveryPaneShowsItsStatusBarAndFiveDevices)
 
 TEST_F(WindowFit, EveryDialogFitsWithItsButtonsInReach)
 {
-    DeviceTable table;
-    const auto noProbe = [](bool) {};
-    const ProbeTimings timings{200};
-    ConsoleSettings settings(m_dir.file("settings.txt"), m_prompter);
-    settings.read();
-    const WorkingDirectory directory(m_dir.path());
-    const MemoStore memos(directory, m_prompter);
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<QWidget>()> make;
-    };
-    const Case cases[] = {
-        {"quick_connect", [&] { return std::make_unique<QuickConnectDialog>(m_prompter, noProbe, m_sink, timings); }},
-        {"probe", [&] { return std::make_unique<ProbeDialog>(m_prompter, noProbe, m_sink, timings); }},
-        {"options", [&] { return std::make_unique<OptionsDialog>(settings, directory); }},
-        {"password",
-         [&] { return std::make_unique<PasswordDialog>(CredentialPrompt{"[kiln : 127.0.1.5] Enter Device Password", true, "admin"}); }},
-        {"memo", [&] { return std::make_unique<MemoDialog>(memos, "00:90:E8:20:00:01", "a note"); }},
-        {"trap_log", [&] { return std::make_unique<TrapLogDialog>(directory, m_prompter, table); }},
-        {"diagnosis",
-         [&] {
-             return std::make_unique<DiagnosisWindow>(DiagnosisDevice{"kiln", "127.0.1.5", "00:90:E8:20:00:05"}, 1,
-                                                      "TCP", "4001", directory, m_prompter);
-         }},
-        {"help", [&] {
-             auto viewer = std::make_unique<HelpViewer>();
-             QString reason;
-             viewer->showDocument(QString::fromStdString(m_dir.file("QuendaManager.html")), reason);
-             return std::unique_ptr<QWidget>(std::move(viewer));
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : dialogs()) {
         std::unique_ptr<QWidget> window = c.make();
         expectFits(*window, c.name);
+        window->close();
+    }
+}
+
+TEST_F(WindowFit, EscapeClosesEveryDialogAsCancelDoes)
+{
+    for (const Case& c : dialogs()) {
+        std::unique_ptr<QWidget> window = c.make();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << c.name;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << c.name << " stays open on Escape (focus on "
+                                          << (focus ? focus->metaObject()->className() : "nothing") << ")";
         window->close();
     }
 }
