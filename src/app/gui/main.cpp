@@ -7,6 +7,7 @@
 #include "app/gui/main_window.h"
 #include "app/shipped_data_offer.h"
 #include "common/working_directory.h"
+#include "ui/gui/screen_fit.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("RURodudoz");
     QApplication::setDesktopFileName("quenda-manager");
     QApplication::setWindowIcon(QIcon::fromTheme("quenda-manager", QIcon(":/quenda-manager.svg")));
+    // No window opens larger than the screen, at any scale.
+    quenda::installScreenFit(application);
 
     quenda::DialogPrompter prompter;
     const quenda::WorkingDirectory directory = quenda::WorkingDirectory::current();

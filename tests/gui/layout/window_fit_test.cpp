@@ -41,6 +41,7 @@
 #include "support/temp_dir.h"
 #include "tools/gui/help_viewer.h"
 #include "traps/gui/trap_log_dialog.h"
+#include "ui/gui/screen_fit.h"
 
 namespace quenda {
 namespace {
@@ -78,6 +79,12 @@ class WindowFit : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // As the program does at its start.
+        static const bool fitting = [] {
+            installScreenFit(*QCoreApplication::instance());
+            return true;
+        }();
+        (void)fitting;
         const WindowStateStore state;
         state.writeDockLayout({});
         state.writePaneVisibility(PaneVisibility{true, true, true, true});
