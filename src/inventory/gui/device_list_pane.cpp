@@ -128,6 +128,13 @@ QSize DeviceListPane::sizeHint() const
     return {fittingWidth(), m_view->sizeHint().height() + kListMargin};
 }
 
+QSize DeviceListPane::minimumSizeHint() const
+{
+    const int rows = kLeastRowsInSight * m_view->verticalHeader()->defaultSectionSize();
+    const int height = 2 * m_view->frameWidth() + m_view->horizontalHeader()->sizeHint().height() + rows;
+    return {QWidget::minimumSizeHint().width(), height + kListMargin};
+}
+
 void DeviceListPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

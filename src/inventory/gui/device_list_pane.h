@@ -44,6 +44,9 @@ public:
     int fittingWidth() const;
     // As wide as fittingWidth(), so that a dock can open the pane with whole columns.
     QSize sizeHint() const override;
+    // Tall enough for the header and kLeastRowsInSight rows: the window shrinks other panes first.
+    QSize minimumSizeHint() const override;
+    static constexpr int kLeastRowsInSight = 5;
     DelayedContextMenu& contextMenuTimer() { return m_menuTimer; }
     // The "Device" popup menu; the pane does not own the actions in it.
     void setContextMenu(QMenu* menu) { m_menu = menu; }
