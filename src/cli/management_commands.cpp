@@ -141,10 +141,16 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         const std::string& className = session.parameters().classFilterEntries()[static_cast<size_t>(classEntry)];
         if (portOption && !classHasPorts(className))
             throw CliUsageError{"--port: the class \"" + className + "\" has no ports"};
-        // A port count the table does not know (a model without one) does not limit the ports.
-        const int portCount = portCountOf(context.devices.selectedDevice());
-        if (portOption && portCount > 0 && port > portCount)
-            throw CliUsageError{"--port: the device has no port " + *portOption};
+        // The ports are those the definition lays out in the class, and no more than the device
+        // table's port count where it knows one (a Quick Connect row does not).
+        const ParameterModel& parameters = session.parameters();
+        const int classRows = parameters.classFilterBoundary(classEntry + 1) - parameters.classFilterBoundary(classEntry);
+        int portCount = std::max(0, classRows) / kRowsPerPort;
+        if (const int known = portCountOf(context.devices.selectedDevice()); known > 0)
+            portCount = std::min(portCount, known);
+        if (portOption && port > portCount)
+            throw CliUsageError{"--port: the device has no port " + *portOption + " (it has " +
+                                std::to_string(portCount) + ")"};
         session.configurationList().showClassEntry(classEntry);
         if (!device.run(Operation::Get, classEntry) || !device.lastGetSucceeded())
             return kExitFailed;
