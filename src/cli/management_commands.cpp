@@ -1,5 +1,6 @@
 #include "cli/management_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ostream>
