@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -185,6 +186,11 @@ TEST_F(WindowFit, EscapeClosesEveryDialogAsCancelDoes)
     for (const Case& c : dialogs()) {
         std::unique_ptr<QWidget> window = c.make();
         window->show();
+        // The Probe dialog closes only once its first probe has ended, as its Close button does.
+        if (auto* probe = qobject_cast<ProbeDialog*>(window.get()); probe && probe->session().isProbing()) {
+            QSignalSpy ended(&probe->session(), &ProbeSession::probingChanged);
+            ASSERT_TRUE(ended.wait(5000));
+        }
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << c.name;
         QWidget* focus = QApplication::focusWidget();
