@@ -140,7 +140,7 @@ MainWindow::~MainWindow()
 void MainWindow::finishLayout()
 {
     placeWindow();
-    installPaneFurniture(*this, {{dock(Pane::DeviceList), 1}, {dock(Pane::Trap), 2}, {dock(Pane::Memo), 3},
+    installPaneFurniture(*this, {{dock(Pane::DeviceList), 1, true}, {dock(Pane::Trap), 2}, {dock(Pane::Memo), 3},
                                  {dock(Pane::LocatingServer), 4}});
     restoreDockLayout();
     refreshCommandStates();

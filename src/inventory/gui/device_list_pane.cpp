@@ -132,7 +132,7 @@ QSize DeviceListPane::minimumSizeHint() const
 {
     const int rows = kLeastRowsInSight * m_view->verticalHeader()->defaultSectionSize();
     const int height = 2 * m_view->frameWidth() + m_view->horizontalHeader()->sizeHint().height() + rows;
-    return {QWidget::minimumSizeHint().width(), height + kListMargin};
+    return {0, height + kListMargin};
 }
 
 void DeviceListPane::resizeEvent(QResizeEvent* event)

@@ -14,6 +14,9 @@ namespace quenda {
 struct DockedPane {
     QDockWidget* dock;
     int barId;
+    // The pane is never made lower than its content's minimum (the device list's rows in
+    // sight); other panes go down to the bar minimum.
+    bool keepsContentHeight = false;
 };
 
 // Gives the docking panes their caption strips and their sizes: the stated defaults, or the

@@ -4,10 +4,13 @@
 #include <QEvent>
 #include <QMainWindow>
 
+#include <algorithm>
+
 namespace quenda {
 
-PaneSizer::PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes)
-    : QObject(&dock), m_frame(frame), m_dock(dock), m_sizes(sizes), m_state(currentState()), m_area(frame.dockWidgetArea(&dock))
+PaneSizer::PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes, bool keepsContentHeight)
+    : QObject(&dock), m_frame(frame), m_dock(dock), m_sizes(sizes), m_state(currentState()),
+      m_area(frame.dockWidgetArea(&dock)), m_keepsContentHeight(keepsContentHeight)
 {
     setObjectName("PaneSizer");
     connect(&m_dock, &QDockWidget::topLevelChanged, this, &PaneSizer::placementChanged);
@@ -70,7 +73,8 @@ void PaneSizer::placementChanged()
 void PaneSizer::apply(BarState state)
 {
     const BarSize minimum = barMinimumSize(state);
-    m_dock.setMinimumSize(minimum.cx, minimum.cy);
+    const int contentHeight = m_keepsContentHeight ? m_dock.minimumSizeHint().height() : 0;
+    m_dock.setMinimumSize(minimum.cx, std::max(minimum.cy, contentHeight));
     const BarSize size = m_sizes[state];
     if (state == BarState::Floating) {
         m_dock.resize(size.cx, size.cy);

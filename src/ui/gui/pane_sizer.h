@@ -20,7 +20,7 @@ class PaneSizer final : public QObject {
 public:
     // Follows moves and resizes from the first time the main window is shown, so that a
     // layout restored before then keeps its own sizes.
-    PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes);
+    PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes, bool keepsContentHeight = false);
 
     // Gives the pane the size and minimum of its present state.
     void applyCurrentState() { apply(currentState()); }
@@ -42,6 +42,7 @@ private:
     Qt::DockWidgetArea m_area;
     bool m_following = false;
     bool m_sized = false;  // the pane has been shown since the window was
+    bool m_keepsContentHeight = false;
 };
 
 }  // namespace quenda
