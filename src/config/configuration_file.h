@@ -16,7 +16,7 @@ namespace quenda {
 struct SavedRow {
     std::string value;      // the "Value" cell
     std::string parameter;  // the "parameter" cell; the first empty one ends the file
-    std::string key;        // the row's parameter identifier; the section is written only when every row has one
+    std::string key{};      // the row's parameter identifier; the section is written only when every row has one
 };
 
 struct SavedKey {

@@ -52,7 +52,7 @@ TEST(CliUsage, AUsageErrorNamesTheFaultAndOneUsageLine)
         {{"set", "dev", "x.y=3"}, "dotted numbers such as 5.1.2: \"x.y\"", "usage: quenda [--dir DIR] set DEVICE"},
         {{"set", "dev", "5.1.2=9600", "5.1.256=1"}, "\"5.1.256\"", "usage: quenda [--dir DIR] set DEVICE"},
         {{"get", "dev", "--port=3"}, "--port needs --class", "usage: quenda [--dir DIR] get DEVICE"},
-        {{"get", "dev", "--json=yes"}, "unknown option --json", "usage: quenda [--dir DIR] get DEVICE"},
+        {{"get", "dev", "--json=yes"}, "get takes one DEVICE", "usage: quenda [--dir DIR] get DEVICE"},
     };
     for (const Case& c : cases) {
         const ProgramResult run = runProgram("quenda", c.arguments);
@@ -105,7 +105,7 @@ TEST(CliUsage, GetInAFolderWithoutCatalogueCreatesNoFileAndNamesTheCause)
 {
     const quenda::test::TempDir dir;
     dir.write("Registration.txt", "alpha 127.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_CORRECT_ID\n");
-    const QStringList get{"--dir", QString::fromStdString(dir.path()), "get", "alpha"};
+    const QStringList get{"--dir", QString::fromStdString(dir.path()), "get", "alpha", "--user", "admin", "--password", "pw"};
     const ProgramResult missing = runProgram("quenda", get);
     EXPECT_EQ(missing.status, 1);
     EXPECT_FALSE(dir.exists("prodid.ini")) << "reading the catalogue must not create it";

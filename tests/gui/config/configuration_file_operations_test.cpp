@@ -35,7 +35,7 @@ constexpr auto kSavedText = "3 \t 90 \t 2.1 \n"
                             "[3]\t Auto\n"
                             "[4]\t 2.1.0\n"
                             "[5]\t 30__sec\n"
-                            "<parameter keys>\n0 1.0.1\n1 1.0.2\n2 1.0.3\n3 1.0.4\n4 1.0.5\n5 1.0.6\n";
+                            "<parameter keys>\n0 1.1.1\n1 1.1.2\n2 1.1.3\n3 1.1.4\n4 1.1.5\n5 1.1.6\n";
 
 TEST_F(ConfigurationFileOperationsTest, SavesShownValuesUpToTheFirstRowWithoutParameter)
 {
@@ -221,7 +221,7 @@ protected:
     DeviceRow device() const
     {
         DeviceRow row;
-        row.fields = {"dev", "127.0.0.2", "00:11:22:aa:bb:cc", "QX200", "2.1", "8", "8", "Quick", kStatusGetSuccess};
+        row.fields = {"dev", "127.0.0.2", "00:11:22:aa:bb:cc", "QX200", "2.1", "8", "8", "Quick", std::string(kStatusGetSuccess)};
         return row;
     }
 
@@ -265,8 +265,9 @@ TEST_F(ClassedConfigurationTest, CompareAndLoadPairEachSavedValueWithItsOwnParam
     EXPECT_EQ(m_operations.compareWithFile(&device, m_dir.file("all.CNF")), std::vector<ValueDifference>{});
     EXPECT_TRUE(m_prompter.entries().empty());
 
-    // One changed Network value is the one difference, with its own saved value.
-    const int changed = 1;
+    // One changed Network value is the one difference, with its own saved value (the gateway:
+    // the unit's own address is not compared).
+    const int changed = 3;
     ASSERT_EQ(m_list.accessCode(changed), AccessCode::ReadWrite);
     const QString saved = m_list.value(changed);
     m_list.setValueByDisplayRow(changed, "edited");

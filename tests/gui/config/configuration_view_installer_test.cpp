@@ -230,6 +230,9 @@ TEST_F(ConfigurationViewInstallerTest, SaveLoadAndClearCommandsWorkOnTheList)
     m_prompter.queueAnswer(Answer::Yes);
     m_window->commands().trigger(CommandId::Clear);
     EXPECT_EQ(m_list.value(kDeviceName), "");
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].question, QuestionId::PasswordsClear);
+    m_prompter.clear();
     // Clear forgets every device's credentials; Load is offered again once the device is read.
     m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusGetSuccess));
     m_window->commands().trigger(CommandId::Load);
