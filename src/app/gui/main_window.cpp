@@ -329,11 +329,13 @@ void MainWindow::placeWindow()
     m_placement = chooseWindowPlacement(stored, primaryScreenGeometry());
     const QRect rect(m_placement.left, m_placement.top, static_cast<int>(m_placement.width()),
                      static_cast<int>(m_placement.height()));
-    if (stored && *stored == m_placement) {
-        // The window's own rectangle as it was at closing, frame excluded: it comes back as it
-        // was whatever frame the window system adds, and whether or not it tells its size.
+    const std::optional<WindowRect> frame = m_stateStore.readFrameWidths();
+    if (stored && *stored == m_placement && frame) {
+        // The stored rectangle is the outer one; the frame it had then is taken off at once,
+        // so the window comes back exactly as it was even where the window system tells its
+        // frame only later (or never).
         m_placementFitted = true;
-        setGeometry(rect);
+        setGeometry(rect.adjusted(frame->left, frame->top, -frame->right, -frame->bottom));
         return;
     }
     move(rect.topLeft());
@@ -438,9 +440,12 @@ void MainWindow::showAbout()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     emit closing();
-    const QRect inner = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    m_stateStore.writeWindowRect({inner.left(), inner.top(), inner.left() + inner.width(),
-                                  inner.top() + inner.height()});
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    m_stateStore.writeWindowRect({outer.left(), outer.top(), outer.left() + outer.width(),
+                                  outer.top() + outer.height()});
+    m_stateStore.writeFrameWidths({inner.left() - outer.left(), inner.top() - outer.top(),
+                                   outer.right() - inner.right(), outer.bottom() - inner.bottom()});
     m_stateStore.writePaneVisibility(paneVisibility());
     m_stateStore.writeDockLayout(saveState());
     event->accept();

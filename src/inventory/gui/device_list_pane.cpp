@@ -31,6 +31,11 @@ DeviceListPane::DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget*
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DeviceListPane::onViewSelectionChanged);
     connect(m_view, &DeviceListView::rowClicked, this, &DeviceListPane::onRowClicked);
+    // What a press did to the selection concerns that press's click only.
+    connect(m_view, &DeviceListView::leftPressed, this, [this] {
+        m_selectedByPress = false;
+        m_pressRefused = false;
+    });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [&list](int column) { list.sortByColumn(column); });
     connect(m_view, &DeviceListView::rowRightClicked, this,

@@ -68,6 +68,8 @@ void DeviceListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressing = event->button() == Qt::LeftButton;
+    if (m_pressing)
+        emit leftPressed();
     QTableView::mousePressEvent(event);
     const QModelIndex hit = indexAt(event->position().toPoint());
     if (event->button() == Qt::RightButton && hit.isValid())

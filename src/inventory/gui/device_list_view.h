@@ -31,6 +31,8 @@ public:
     bool isMovingByKeyboard() const { return m_keyMoving; }
 
 signals:
+    // A left button press begins (its click, if any, follows as rowClicked).
+    void leftPressed();
     // A left click: the row hit, or -1 for empty space.
     void rowClicked(int row);
     // A right click on a row, at the global position.

@@ -46,7 +46,8 @@ TEST(UsageDocs, TheInstalledCompletionAndManualPageCoverEveryCommand)
     EXPECT_NE(completion.find("complete -o default -F _quenda quenda"), std::string::npos);
     const size_t first = completion.find("'') words=\"");
     ASSERT_NE(first, std::string::npos);
-    const std::string commandWords = completion.substr(first, completion.find('\n', first) - first) + " ";
+    const size_t wordsStart = first + std::string("'') words=\"").size();
+    const std::string commandWords = " " + completion.substr(wordsStart, completion.find('"', wordsStart) - wordsStart) + " ";
     for (const CliCommand& command : cliCommands()) {
         const std::string name(command.name);
         EXPECT_NE(commandWords.find(" " + name + " "), std::string::npos) << name << " is offered as a command";

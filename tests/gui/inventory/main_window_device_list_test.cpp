@@ -37,11 +37,12 @@ protected:
     ~MainWindowDeviceList() override { m_window->close(); }
 
     DeviceListPane* pane() { return qobject_cast<DeviceListPane*>(m_window->dock(Pane::DeviceList)->widget()); }
-    void clickRow(int row)
+    // column: where in the row; a second click at the same place would be a double click.
+    void clickRow(int row, int column = 0)
     {
         DeviceListView* view = pane()->view();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
+                          view->visualRect(view->model()->index(row, column)).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_console.isBusy(); }, 3000));
     }
     std::vector<test::RecordingPrompter::Entry> credentialPrompts() const
@@ -97,7 +98,7 @@ TEST_F(MainWindowDeviceList, OneCancelEndsThePromptingForThatSelection)
     ASSERT_EQ(credentialPrompts().size(), 1u) << "a cancelled prompt is not followed by another";
     EXPECT_EQ(m_console.devices().selectedRow(), 1);
     // Clicking the selected device again asks again.
-    clickRow(1);
+    clickRow(1, 1);
     EXPECT_EQ(credentialPrompts().size(), 2u);
 }
 
@@ -129,8 +130,9 @@ TEST_F(MainWindowDeviceList, ThePromptAfterARefusalKeepsTheUserName)
     clickRow(1);
     ASSERT_EQ(credentialPrompts().size(), 1u);
     EXPECT_EQ(credentialPrompts()[0].user, "") << "a first prompt has no user name to offer";
+    // The device refused them: its credentials are checked again.
     m_console.deviceList().setAuthenticationFailed(true);
-    clickRow(1);
+    m_console.deviceList().select(1);
     ASSERT_EQ(credentialPrompts().size(), 2u);
     EXPECT_TRUE(credentialPrompts()[1].refused);
     EXPECT_EQ(credentialPrompts()[1].user, "operator");
