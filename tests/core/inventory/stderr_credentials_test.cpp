@@ -85,7 +85,7 @@ TEST(StderrCredentials, OptionsAnswerTheFirstPromptOnly)
     EXPECT_EQ(first.result->user, "admin");
     EXPECT_EQ(first.err, "");
 
-    const PromptRun second = ask(answers, "", false, {"c", true}, 2);
+    const PromptRun second = ask(answers, "", false, {"c", true, ""}, 2);
     EXPECT_FALSE(second.result);
     EXPECT_EQ(second.err, "Authentication failed. Please, try again : \n"
                           "Authentication failed. Please, try again : \n");
