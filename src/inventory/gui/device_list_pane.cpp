@@ -48,6 +48,7 @@ DeviceListPane::DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget*
     connect(&list, &DeviceList::selectionRemarkRequested, this, &DeviceListPane::markSelectedRow);
 
     list.readDeviceList();
+    setProperty(kLeastDockedHeight, leastHeight());
 }
 
 void DeviceListPane::onViewSelectionChanged()
@@ -133,11 +134,10 @@ QSize DeviceListPane::sizeHint() const
     return {fittingWidth(), m_view->sizeHint().height() + kListMargin};
 }
 
-QSize DeviceListPane::minimumSizeHint() const
+int DeviceListPane::leastHeight() const
 {
     const int rows = kLeastRowsInSight * m_view->verticalHeader()->defaultSectionSize();
-    const int height = 2 * m_view->frameWidth() + m_view->horizontalHeader()->sizeHint().height() + rows;
-    return {0, height + kListMargin};
+    return 2 * m_view->frameWidth() + m_view->horizontalHeader()->sizeHint().height() + rows + kListMargin;
 }
 
 void DeviceListPane::resizeEvent(QResizeEvent* event)

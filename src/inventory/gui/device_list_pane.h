@@ -44,9 +44,11 @@ public:
     int fittingWidth() const;
     // As wide as fittingWidth(), so that a dock can open the pane with whole columns.
     QSize sizeHint() const override;
-    // Tall enough for the header and kLeastRowsInSight rows: the window shrinks other panes first.
-    QSize minimumSizeHint() const override;
+    // The height for the header and kLeastRowsInSight rows, kept as the widget's property
+    // kLeastDockedHeight: docked in a side column the pane is not made lower.
+    int leastHeight() const;
     static constexpr int kLeastRowsInSight = 5;
+    static constexpr auto kLeastDockedHeight = "leastDockedHeight";
     DelayedContextMenu& contextMenuTimer() { return m_menuTimer; }
     // The "Device" popup menu; the pane does not own the actions in it.
     void setContextMenu(QMenu* menu) { m_menu = menu; }

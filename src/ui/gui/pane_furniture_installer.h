@@ -14,8 +14,9 @@ namespace quenda {
 struct DockedPane {
     QDockWidget* dock;
     int barId;
-    // The pane is never made lower than its content's minimum (the device list's rows in
-    // sight); other panes go down to the bar minimum.
+    // Opening docked at the left or right, the pane is not made lower than the height its content
+    // names in its property "leastDockedHeight" (the device list's rows in sight); other panes
+    // go down to the bar minimum.
     bool keepsContentHeight = false;
 };
 

@@ -70,10 +70,17 @@ void PaneSizer::placementChanged()
     apply(state);
 }
 
-void PaneSizer::apply(BarState state)
+void PaneSizer::apply(BarState state, bool opening)
 {
     const BarSize minimum = barMinimumSize(state);
-    const int contentHeight = m_keepsContentHeight ? m_dock.minimumSizeHint().height() : 0;
+    // Opening docked in a side column, where the panes share the height, the pane keeps its
+    // content's height; moved, or at the top or bottom, or floating, it takes its state's size.
+    const bool keepsHeight = m_keepsContentHeight && opening && state == BarState::Vertical;
+    const QWidget* content = m_dock.widget();
+    const QWidget* caption = m_dock.titleBarWidget();
+    const int contentHeight = keepsHeight && content
+                                  ? content->property("leastDockedHeight").toInt() + (caption ? caption->sizeHint().height() : 0)
+                                  : 0;
     m_dock.setMinimumSize(minimum.cx, std::max(minimum.cy, contentHeight));
     const BarSize size = m_sizes[state];
     if (state == BarState::Floating) {

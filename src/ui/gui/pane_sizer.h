@@ -23,7 +23,7 @@ public:
     PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes, bool keepsContentHeight = false);
 
     // Gives the pane the size and minimum of its present state.
-    void applyCurrentState() { apply(currentState()); }
+    void applyCurrentState() { apply(currentState(), true); }
 
     const BarSizes& sizes() const { return m_sizes; }
 
@@ -33,7 +33,8 @@ protected:
 private:
     BarState currentState() const;
     void placementChanged();
-    void apply(BarState state);
+    // opening: the window's first layout, where a pane that keeps its content's height gets it.
+    void apply(BarState state, bool opening = false);
 
     QMainWindow& m_frame;
     QDockWidget& m_dock;
