@@ -11,13 +11,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto saved = quenda::readSavedConfiguration(text)) {
         std::vector<quenda::SavedRow> rows;
         for (const auto& value : saved->values)
-            rows.push_back({value.value, "p"});
+            rows.push_back({value.value, "p", std::to_string(value.row)});
         quenda::readSavedConfiguration(quenda::writeSavedConfiguration(0, saved->productId, saved->version, rows));
-        // The file's row numbers index the list being compared: a short list must not be overrun.
+        // The file's rows are paired through their keys, or through the lists that could have
+        // written them: a short list must not be overrun either way.
         std::vector<quenda::ComparedRow> list(rows.size() / 2);
-        for (size_t i = 0; i < list.size(); ++i)
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < list.size(); ++i) {
             list[i] = {std::to_string(i), "p", rows[i].value + "x", i % 3 != 0};
-        quenda::compareWithSaved(list, *saved);
+            shown.push_back(list[i].identifier);
+        }
+        const std::vector<quenda::ListKeys> lists{{shown, shown.size()}, {{"a", "b"}, 1}};
+        const quenda::RowPairing pairing = quenda::pairSavedRows(*saved, shown, lists);
+        quenda::compareWithSaved(list, *saved, pairing);
     }
     return 0;
 }

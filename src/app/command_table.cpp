@@ -32,9 +32,9 @@ constexpr std::array kCommands{
     CommandInfo{CommandId::Save, "&Device", "", "&Save", "Ctrl+S", "Ctrl+S", "Save the active document", "Save"},
     CommandInfo{CommandId::Delete, "&Device", "", "&Delete", "Ctrl+D", "Ctrl+D",
                 "Delete the selected device from device list", "Delete"},
-    // The label names Ctrl+A, but no key triggers Delete All: deleting every device should
-    // never be one slip of the fingers away.
-    CommandInfo{CommandId::DeleteAll, "&Device", "", "Delete &All", "Ctrl+A", "",
+    // No key triggers Delete All, and the label names none: deleting every device should never
+    // be one slip of the fingers away.
+    CommandInfo{CommandId::DeleteAll, "&Device", "", "Delete &All", "", "",
                 "Delete all device from device list", "Delete All"},
     CommandInfo{CommandId::Options, "&Device", "", "&Options", "Ctrl+O", "Ctrl+O",
                 "Set options for the application", "Options"},

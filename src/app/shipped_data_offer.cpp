@@ -4,6 +4,7 @@
 
 #include "common/prompter.h"
 #include "common/shipped_data.h"
+#include "config/product_catalogue.h"
 
 namespace quenda {
 
@@ -11,11 +12,15 @@ namespace {
 
 constexpr auto kCaption = "Quenda Manager";
 
-// Copies one file unless the target exists; a failure is reported. True when it was copied.
-bool copyShippedFile(const std::filesystem::path& from, const std::filesystem::path& to, Prompter& prompter)
+// Copies one file unless the target exists (or replaces it when told); a failure is reported.
+// True when it was copied.
+bool copyShippedFile(const std::filesystem::path& from, const std::filesystem::path& to, Prompter& prompter,
+                     bool replace = false)
 {
     std::error_code error;
-    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, error))
+    const auto options = replace ? std::filesystem::copy_options::overwrite_existing
+                                 : std::filesystem::copy_options::skip_existing;
+    if (std::filesystem::copy_file(from, to, options, error))
         return true;
     if (error)
         prompter.showMessage(kCaption, "Could not copy " + from.filename().string() + ": " + error.message(),
@@ -46,14 +51,23 @@ int offerShippedData(const std::string& workingDirectory, const std::string& pro
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (fs::exists(fs::path(workingDirectory) / "prodid.ini", error))
+    const fs::path cataloguePath = fs::path(workingDirectory) / ProductCatalogue::kFileName;
+    const bool present = fs::exists(cataloguePath, error);
+    // A catalogue without a product (an empty file) manages no device either: it is offered
+    // to be replaced.
+    ProductCatalogue catalogue(cataloguePath.string());
+    if (present && (catalogue.read() != ProductCatalogue::ReadResult::Read || catalogue.entryCount() > 0))
         return 0;
     const auto shipped = shippedDataDirectory(programDirectory);
     if (!shipped || fs::equivalent(*shipped, workingDirectory, error))
         return 0;
-    const std::string question = "This folder has no product catalogue (prodid.ini), so no device can be managed "
-                                 "here:\n" + workingDirectory +
-                                 "\nCopy the catalogue and the definition files shipped with the program into it?";
+    const std::string question =
+        present ? "The product catalogue of this folder (prodid.ini) holds no product, so no device can be managed "
+                  "here:\n" + workingDirectory +
+                      "\nReplace it with the catalogue shipped with the program and copy the definition files into "
+                      "the folder?"
+                : "This folder has no product catalogue (prodid.ini), so no device can be managed here:\n" +
+                      workingDirectory + "\nCopy the catalogue and the definition files shipped with the program into it?";
     const Answer answer =
         prompter.ask(QuestionId::ShippedDataOffer, kCaption, question, QuestionButtons::YesNo, MessageIcon::Question);
     if (answer != Answer::Yes)
@@ -62,7 +76,8 @@ int offerShippedData(const std::string& workingDirectory, const std::string& pro
     for (const fs::directory_entry& entry : fs::directory_iterator(*shipped, error)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file(error) && isShippedDataFile(name) &&
-            copyShippedFile(entry.path(), fs::path(workingDirectory) / name, prompter))
+            copyShippedFile(entry.path(), fs::path(workingDirectory) / name, prompter,
+                            name == ProductCatalogue::kFileName))
             ++copied;
     }
     return copied + copyHelpPictures(*shipped, workingDirectory, prompter);

@@ -43,6 +43,20 @@ void WindowStateStore::writeWindowRect(const WindowRect& rect) const
     writeBytes(kWindowPosKey, encodeWindowRect(rect));
 }
 
+std::optional<WindowRect> WindowStateStore::readFrameWidths() const
+{
+    constexpr auto kFrameKey = "LastWindowFrame";
+    const QSettings store = openStore();
+    if (!store.contains(kFrameKey))
+        return std::nullopt;
+    return decodeWindowRect(asBytes(store.value(kFrameKey).toByteArray()));
+}
+
+void WindowStateStore::writeFrameWidths(const WindowRect& widths) const
+{
+    writeBytes("LastWindowFrame", encodeWindowRect(widths));
+}
+
 PaneVisibility WindowStateStore::readPaneVisibility() const
 {
     const QSettings store = openStore();

@@ -15,6 +15,11 @@ class WindowStateStore final {
 public:
     std::optional<WindowRect> readWindowRect() const;
     void writeWindowRect(const WindowRect& rect) const;
+    // The frame the window system had put around the window when its rectangle was written
+    // (left, top, right and bottom widths), so the window can come back exactly as it was
+    // before the window system tells the frame again ("LastWindowFrame").
+    std::optional<WindowRect> readFrameWidths() const;
+    void writeFrameWidths(const WindowRect& widths) const;
     PaneVisibility readPaneVisibility() const;
     void writePaneVisibility(const PaneVisibility& visibility) const;
     // Qt's own record of the panes' sizes, places and floating state ("DockLayout"); empty

@@ -15,4 +15,7 @@ struct Assignment {
 
 std::optional<Assignment> parseAssignment(std::string_view argument);
 
+// Why the argument is no ID=VALUE with ID dotted decimal numbers (each 0..255); empty when it is one.
+std::string assignmentSyntaxProblem(std::string_view argument);
+
 }  // namespace quenda

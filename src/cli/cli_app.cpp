@@ -40,7 +40,7 @@ std::optional<std::string> takeEnvironmentPassword()
 void printUsage(std::ostream& stream)
 {
     stream << "usage: " << kProgram << " [--dir DIR] COMMAND [ARGUMENTS]\n"
-           << "       " << kProgram << " --help\n\n"
+           << "       " << kProgram << " --help | --version\n\n"
            << "Manages serial device servers from the command line; works on the files of the\n"
            << "working directory DIR (default: the current directory).\n\n"
            << "Commands:\n";
@@ -71,10 +71,11 @@ const CliCommand* findCommand(std::string_view name)
     return nullptr;
 }
 
+// What is wrong and the program's usage line; the whole help is one --help away.
 int usageError(std::ostream& err, const std::string& message)
 {
-    err << kProgram << ": " << message << '\n';
-    printUsage(err);
+    err << kProgram << ": " << message << '\n'
+        << "usage: " << kProgram << " [--dir DIR] COMMAND [ARGUMENTS]   (" << kProgram << " --help lists the commands)\n";
     return kExitUsage;
 }
 
@@ -82,18 +83,23 @@ int usageError(std::ostream& err, const std::string& message)
 
 namespace {
 
-int runGuardedCli(const std::vector<std::string>& arguments, std::ostream& rawOut, std::ostream& rawErr,
+int runGuardedCli(const std::vector<std::string>& givenArguments, std::ostream& rawOut, std::ostream& rawErr,
                   std::istream& in, bool interactive, bool errIsTerminal, bool outIsTerminal)
 {
     TerminalStream shownOut(rawOut, outIsTerminal);
     TerminalStream shownErr(rawErr, errIsTerminal);
     std::ostream& out = shownOut.stream();
     std::ostream& err = shownErr.stream();
+    const std::vector<std::string> arguments = splitOptionValues(givenArguments);
     std::string directory = ".";
     size_t next = 0;
     while (next < arguments.size() && arguments[next].rfind("--", 0) == 0) {
         if (arguments[next] == "--help" || arguments[next] == "-h") {
             printUsage(out);
+            return kExitDone;
+        }
+        if (arguments[next] == "--version") {
+            out << kProgram << ' ' << QUENDA_VERSION << '\n';
             return kExitDone;
         }
         if (arguments[next] != "--dir")

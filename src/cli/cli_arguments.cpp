@@ -13,6 +13,22 @@ bool listed(std::span<const std::string_view> list, std::string_view name)
 
 }  // namespace
 
+std::vector<std::string> splitOptionValues(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> split;
+    split.reserve(arguments.size());
+    for (const std::string& argument : arguments) {
+        const size_t equals = argument.find('=');
+        if (argument.starts_with("--") && equals != std::string::npos && equals > 2) {
+            split.push_back(argument.substr(0, equals));
+            split.push_back(argument.substr(equals + 1));
+        } else {
+            split.push_back(argument);
+        }
+    }
+    return split;
+}
+
 CliArguments::CliArguments(std::span<const std::string> arguments, std::span<const std::string_view> valueOptions,
                            std::span<const std::string_view> flagOptions)
 {

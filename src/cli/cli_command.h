@@ -64,6 +64,10 @@ struct CliCommand {
 // Every command of the program, in the order --help lists them.
 std::span<const CliCommand> cliCommands();
 
+// The arguments with every "--name=value" written as "--name" and "value", so that each option
+// takes both forms.
+std::vector<std::string> splitOptionValues(const std::vector<std::string>& arguments);
+
 // Arguments of one command: options (--name or --name VALUE) and positional arguments.
 class CliArguments final {
 public:

@@ -31,7 +31,7 @@ int runFleetLoad(CliContext& context, const std::vector<std::string>& positional
         throw CliUsageError{"load FILE.CNF needs at least one DEVICE"};
     const auto text = readWholeFile(configurationFilePath(context, positional.front()));
     if (!text) {
-        context.prompter.showMessage("", std::string(ConfigurationFileOperations::kFileOpenError), MessageIcon::None);
+        ConfigurationFileOperations::reportUnreadable(context.prompter, configurationFilePath(context, positional.front()));
         return kExitFailed;
     }
     const std::vector<std::string> devices(positional.begin() + 1, positional.end());

@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "cli/cli_command.h"
+#include "common/atomic_file.h"
+#include "common/working_directory.h"
 #include "inventory/device_json.h"
 #include "inventory/device_export.h"
+#include "inventory/device_list_format.h"
 #include "inventory/device_list.h"
 #include "inventory/device_table.h"
 
@@ -31,6 +34,25 @@ std::string deviceLine(const DeviceRow& row)
     return line;
 }
 
+namespace {
+
+// The table holds 700 devices; the lines after the 700th are kept in the file but not listed.
+void warnOfDevicesLeftOut(CliContext& context)
+{
+    if (context.devices.count() < kMaxDevices)
+        return;
+    const auto text = readWholeFile(context.directory.filePath(DeviceList::kFileName));
+    if (!text)
+        return;
+    const std::string unread = parseDeviceList(*text).unreadText;
+    if (unread.find_first_not_of(" \t\r\n") == std::string::npos)
+        return;
+    context.err << "quenda: " << DeviceList::kFileName << " holds more than " << kMaxDevices
+                << " devices; only the first " << kMaxDevices << " are listed (the rest stay in the file)\n";
+}
+
+}  // namespace
+
 int runListCommand(CliContext& context, std::span<const std::string> arguments)
 {
     static constexpr std::array<std::string_view, 2> kFormats{"--json", "--csv"};
@@ -41,6 +63,7 @@ int runListCommand(CliContext& context, std::span<const std::string> arguments)
         throw CliUsageError{"list takes --json or --csv, not both"};
     if (!openDeviceTable(context))
         return kExitFailed;
+    warnOfDevicesLeftOut(context);
     const std::vector<DeviceRow>& rows = context.devices.rows();
     if (parsed.has("--json")) {
         context.out << devicesJsonDocument(rows).toStdString();

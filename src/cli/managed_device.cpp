@@ -173,7 +173,23 @@ std::vector<ConfigurationLine> ManagedDevice::configurationLines()
 
 void ManagedDevice::printConfiguration()
 {
-    for (const ConfigurationLine& line : configurationLines())
+    printLines(configurationLines());
+}
+
+std::vector<ConfigurationLine> ManagedDevice::markedConfigurationLines()
+{
+    const ConfigurationListModel& list = m_session->configurationList();
+    std::vector<ConfigurationLine> marked;
+    const std::vector<ConfigurationLine> lines = configurationLines();
+    for (int row = 0; row < list.displayRowCount(); ++row)
+        if (list.isModified(row))
+            marked.push_back(lines[static_cast<size_t>(row)]);
+    return marked;
+}
+
+void ManagedDevice::printLines(const std::vector<ConfigurationLine>& lines)
+{
+    for (const ConfigurationLine& line : lines)
         m_context.out << line.identifier << '\t' << line.className << '\t' << line.parameter << '\t' << line.value
                       << '\n';
 }

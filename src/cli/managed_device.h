@@ -46,6 +46,9 @@ public:
     std::vector<ConfigurationLine> configurationLines();
     // Tab-separated configuration lines of the rows shown: identifier, class, parameter, value.
     void printConfiguration();
+    // The lines of the rows marked for the next set (what Set sends).
+    std::vector<ConfigurationLine> markedConfigurationLines();
+    void printLines(const std::vector<ConfigurationLine>& lines);
 
     ManagementSession& session() { return *m_session; }
 

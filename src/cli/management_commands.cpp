@@ -1,5 +1,6 @@
 #include "cli/management_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ostream>
@@ -122,10 +123,16 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         const std::string& className = session.parameters().classFilterEntries()[static_cast<size_t>(classEntry)];
         if (portOption && !classHasPorts(className))
             throw CliUsageError{"--port: the class \"" + className + "\" has no ports"};
-        // A port count the table does not know (a model without one) does not limit the ports.
-        const int portCount = portCountOf(context.devices.selectedDevice());
-        if (portOption && portCount > 0 && port > portCount)
-            throw CliUsageError{"--port: the device has no port " + *portOption};
+        // The ports are those the definition lays out in the class, and no more than the device
+        // table's port count where it knows one (a Quick Connect row does not).
+        const ParameterModel& parameters = session.parameters();
+        const int classRows = parameters.classFilterBoundary(classEntry + 1) - parameters.classFilterBoundary(classEntry);
+        int portCount = std::max(0, classRows) / kRowsPerPort;
+        if (const int known = portCountOf(context.devices.selectedDevice()); known > 0)
+            portCount = std::min(portCount, known);
+        if (portOption && port > portCount)
+            throw CliUsageError{"--port: the device has no port " + *portOption + " (it has " +
+                                std::to_string(portCount) + ")"};
         session.configurationList().showClassEntry(classEntry);
         if (!device.run(Operation::Get, classEntry) || !device.lastGetSucceeded())
             return kExitFailed;
@@ -217,9 +224,10 @@ DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& devi
     ConfigurationFileOperations files(session.configurationList(), context.prompter);
     if (!files.applySavedText(context.devices.selectedDevice(), savedText, scope))
         return DeviceWriteResult::NotMatching;
+    const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
     const DeviceWriteResult result = writeMarkedRows(context, device);
-    if (printRows)
-        device.printConfiguration();
+    if (printRows && result != DeviceWriteResult::Cancelled)
+        device.printLines(sent);
     return result;
 }
 
@@ -229,6 +237,9 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
     const std::string& deviceName = deviceArgument(arguments);
     if (arguments.positional().size() < 2)
         throw CliUsageError{"set needs at least one ID=VALUE"};
+    for (size_t i = 1; i < arguments.positional().size(); ++i)
+        if (const std::string problem = assignmentSyntaxProblem(arguments.positional()[i]); !problem.empty())
+            throw CliUsageError{problem};
 
     ManagedDevice device(context);
     if (!device.select(deviceName) || !device.readConfiguration())
@@ -240,8 +251,10 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
             return kExitFailed;
         }
     }
+    const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
     const DeviceWriteResult result = writeMarkedRows(context, device);
-    device.printConfiguration();
+    if (result != DeviceWriteResult::Cancelled)
+        device.printLines(sent);
     return exitStatusOf(result);
 }
 

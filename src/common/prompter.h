@@ -19,6 +19,10 @@ enum class QuestionId {
     TrapFileDelete,     // deleting the trap file shown
     ShippedDataOffer,   // copying the shipped catalogue into an empty working folder
     TrustMovedDevice,   // sending stored credentials to an address only a location report gave
+    DeviceDelete,       // deleting the selected device with its files
+    DeviceDeleteAll,    // deleting every device with their files
+    PasswordsClear,     // emptying the stored passwords
+    EditsDiscard,       // throwing away edited values not yet sent
 };
 
 struct Credentials {
@@ -30,6 +34,7 @@ struct Credentials {
 struct CredentialPrompt {
     std::string caption;  // "[name : ip] Enter Device Password"
     bool refused = false; // the device refused the last credentials
+    std::string user;     // the user name last given for the device, filled in for another try
 };
 
 // Everything the core asks of a person: message boxes, questions and the password prompt.

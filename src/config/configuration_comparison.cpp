@@ -45,13 +45,14 @@ std::vector<ValueDifference> compareConfigurations(std::span<const ComparedRow> 
     return differences;
 }
 
-std::vector<ValueDifference> compareWithSaved(std::span<const ComparedRow> rows, const SavedConfiguration& saved)
+std::vector<ValueDifference> compareWithSaved(std::span<const ComparedRow> rows, const SavedConfiguration& saved,
+                                              const RowPairing& pairing)
 {
     // A file may list a row twice; as in Load, the later value is the one that counts.
     std::vector<const std::string*> savedValues(rows.size(), nullptr);
-    for (const SavedValue& value : saved.values)
-        if (value.row >= 0 && static_cast<size_t>(value.row) < rows.size())
-            savedValues[static_cast<size_t>(value.row)] = &value.value;
+    for (const RowPairing::Pair& pair : pairing.pairs)
+        if (pair.displayRow >= 0 && static_cast<size_t>(pair.displayRow) < rows.size())
+            savedValues[static_cast<size_t>(pair.displayRow)] = &saved.values[pair.value].value;
     std::vector<ValueDifference> differences;
     for (size_t row = 0; row < rows.size(); ++row) {
         const std::string* value = savedValues[row];

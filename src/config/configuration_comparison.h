@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/configuration_file.h"
+#include "config/configuration_pairing.h"
 #include "config/parameter_record.h"
 
 namespace quenda {
@@ -47,7 +48,8 @@ std::vector<ValueDifference> compareConfigurations(std::span<const ComparedRow> 
 // Rows whose value differs from a saved configuration of the same product and firmware. A
 // value is compared as the file keeps it (blanks as "_", at most kSavedValueLength characters),
 // so a row saved and compared unchanged never differs; rows the file does not hold are not
-// compared.
-std::vector<ValueDifference> compareWithSaved(std::span<const ComparedRow> rows, const SavedConfiguration& saved);
+// compared. The pairing (see pairSavedRows()) says which saved value belongs to which row.
+std::vector<ValueDifference> compareWithSaved(std::span<const ComparedRow> rows, const SavedConfiguration& saved,
+                                              const RowPairing& pairing);
 
 }  // namespace quenda

@@ -1,5 +1,8 @@
 #include "config/configuration_file_operations.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/atomic_file.h"
@@ -34,7 +37,7 @@ std::optional<std::string> ConfigurationFileOperations::savedText(const DeviceRo
     rows.reserve(static_cast<size_t>(m_list.displayRowCount()));
     for (int row = 0; row < m_list.displayRowCount(); ++row) {
         const QString parameter = m_list.data(m_list.index(row, ConfigurationListModel::ColParameter)).toString();
-        rows.push_back({m_list.valueText(row), parameter.toStdString()});
+        rows.push_back({m_list.valueText(row), parameter.toStdString(), m_list.identifier(row)});
     }
     return writeSavedConfiguration(deviceIndex, device->field(ColProductId), device->field(ColFirmware), rows);
 }
@@ -48,8 +51,8 @@ bool ConfigurationFileOperations::checkSameModel(const DeviceRow& device, std::s
     return false;
 }
 
-std::optional<SavedConfiguration> ConfigurationFileOperations::savedConfigurationFor(const DeviceRow& device,
-                                                                                     std::string_view text)
+std::optional<ConfigurationFileOperations::PairedConfiguration>
+ConfigurationFileOperations::pairedConfigurationFor(const DeviceRow& device, std::string_view text)
 {
     auto saved = readSavedConfiguration(text);
     // A header that cannot be read names no product at all: refused like a wrong one.
@@ -59,24 +62,28 @@ std::optional<SavedConfiguration> ConfigurationFileOperations::savedConfiguratio
     }
     if (!checkSameModel(device, saved->productId, saved->version))
         return std::nullopt;
-    return saved;
+    RowPairing pairing = pairSavedRows(*saved, m_list.shownKeys(), m_list.savedViewKeys());
+    if (!pairing.ok()) {
+        showError(std::string(kUnpairedRows) + pairing.problem + ".");
+        return std::nullopt;
+    }
+    return PairedConfiguration{std::move(*saved), std::move(pairing)};
 }
 
 bool ConfigurationFileOperations::applySavedText(const DeviceRow* device, std::string_view text, LoadScope scope)
 {
     if (!hasDevice(device))
         return false;
-    const auto saved = savedConfigurationFor(*device, text);
-    if (!saved)
+    const auto paired = pairedConfigurationFor(*device, text);
+    if (!paired)
         return false;
-    for (const SavedValue& value : saved->values)
-        applyValue(value, scope);
+    for (const RowPairing::Pair& pair : paired->pairing.pairs)
+        applyValue(pair.displayRow, paired->saved.values[pair.value], scope);
     return true;
 }
 
-void ConfigurationFileOperations::applyValue(const SavedValue& saved, LoadScope scope)
+void ConfigurationFileOperations::applyValue(int row, const SavedValue& saved, LoadScope scope)
 {
-    const int row = saved.row;
     if (row < 0 || row >= m_list.displayRowCount())
         return;
     if (scope == LoadScope::KeepUnitIdentity && m_list.isUnitIdentityRow(row))
@@ -108,11 +115,22 @@ bool ConfigurationFileOperations::saveConfiguration(const DeviceRow* device, int
     return true;
 }
 
+void ConfigurationFileOperations::reportUnreadable(Prompter& prompter, const std::string& path)
+{
+    std::string reason = "cannot be read";
+    if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+        std::fclose(file);
+    } else {
+        reason = std::strerror(errno);
+    }
+    prompter.showFailure("", std::string(kFileOpenError), MessageIcon::None, path + ": " + reason);
+}
+
 bool ConfigurationFileOperations::loadConfiguration(const DeviceRow* device, const std::string& path, LoadScope scope)
 {
     const auto text = readWholeFile(path);
     if (!text) {
-        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        reportUnreadable(m_prompter, path);
         return false;
     }
     return applySavedText(device, *text, scope);
@@ -125,13 +143,13 @@ std::optional<std::vector<ValueDifference>> ConfigurationFileOperations::compare
         return std::nullopt;
     const auto text = readWholeFile(path);
     if (!text) {
-        m_prompter.showMessage("", std::string(kFileOpenError), MessageIcon::None);
+        reportUnreadable(m_prompter, path);
         return std::nullopt;
     }
-    const auto saved = savedConfigurationFor(*device, *text);
-    if (!saved)
+    const auto paired = pairedConfigurationFor(*device, *text);
+    if (!paired)
         return std::nullopt;
-    return compareWithSaved(m_list.comparedRows(), *saved);
+    return compareWithSaved(m_list.comparedRows(), paired->saved, paired->pairing);
 }
 
 std::optional<size_t> ConfigurationFileOperations::markDifferencesFromFile(const DeviceRow* device,

@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view kNoSelectedDevice = "No Selected Device !!";
     static constexpr std::string_view kMismatch = "Saved file not match. Wrong product id & version.";
     static constexpr std::string_view kFileOpenError = "File Open Error";
+    static constexpr std::string_view kUnpairedRows = "The saved file is not applied: ";
 
     ConfigurationFileOperations(ConfigurationListModel& list, Prompter& prompter);
 
@@ -42,6 +43,9 @@ public:
     // Whether a configuration of this product id and firmware version belongs to the device;
     // tells the user when it does not (the one rule of Load and Compare).
     bool checkSameModel(const DeviceRow& device, std::string_view productId, std::string_view version);
+    // "File Open Error" for a file that cannot be read, with the file and the system's reason
+    // beside it.
+    static void reportUnreadable(Prompter& prompter, const std::string& path);
 
     // The same through a file: the file is replaced whole, so a failed write leaves the old
     // one as it was; nothing is written when no device is selected. "File Open Error" when
@@ -57,9 +61,14 @@ public:
 
 private:
     bool hasDevice(const DeviceRow* device);
-    void applyValue(const SavedValue& value, LoadScope scope);
-    // The file's configuration when it belongs to the device.
-    std::optional<SavedConfiguration> savedConfigurationFor(const DeviceRow& device, std::string_view text);
+    void applyValue(int row, const SavedValue& value, LoadScope scope);
+    struct PairedConfiguration {
+        SavedConfiguration saved;
+        RowPairing pairing;
+    };
+    // The file's configuration with its values paired to the rows shown, when it belongs to the
+    // device and its rows can be paired with certainty.
+    std::optional<PairedConfiguration> pairedConfigurationFor(const DeviceRow& device, std::string_view text);
     void showError(std::string_view text);
 
     ConfigurationListModel& m_list;

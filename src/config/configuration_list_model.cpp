@@ -222,6 +222,49 @@ std::string ConfigurationListModel::identifier(int displayRow) const
     return m_model.record(modelRow).identifier;
 }
 
+std::vector<std::string> ConfigurationListModel::shownKeys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(m_rows.size());
+    for (int displayRow = 0; displayRow < displayRowCount(); ++displayRow)
+        keys.push_back(identifier(displayRow));
+    return keys;
+}
+
+ListKeys ConfigurationListModel::keysOfRows(int first, int end) const
+{
+    ListKeys list;
+    bool saved = true;
+    for (int modelRow = first; modelRow < end && m_model.hasRow(modelRow); ++modelRow) {
+        const ParameterRecord& record = m_model.record(modelRow);
+        if (record.identifier.empty())
+            break;
+        saved = saved && !displayRowFor(modelRow).label.isEmpty();
+        list.keys.push_back(record.identifier);
+        if (saved)
+            ++list.savedRows;
+    }
+    return list;
+}
+
+std::vector<ListKeys> ConfigurationListModel::savedViewKeys() const
+{
+    std::vector<ListKeys> views{keysOfRows(0, m_model.rowCount())};
+    for (int entry = 1; entry < m_model.classFilterEntryCount(); ++entry)
+        views.push_back(keysOfRows(m_model.classFilterBoundary(entry), m_model.classFilterBoundary(entry + 1)));
+    for (int entry = 1; entry < m_model.classFilterEntryCount(); ++entry) {
+        if (!classHasPorts(m_model.classFilterEntries()[static_cast<size_t>(entry)]))
+            continue;
+        const int classFirst = m_model.classFilterBoundary(entry);
+        const int classEnd = m_model.classFilterBoundary(entry + 1);
+        for (int port = 1; portFirstRow(classFirst, port) < classEnd; ++port) {
+            const int first = portFirstRow(classFirst, port);
+            views.push_back(keysOfRows(first, first + kRowsPerPort));
+        }
+    }
+    return views;
+}
+
 bool ConfigurationListModel::isUnitIdentityRow(int displayRow) const
 {
     const int modelRow = modelRowForDisplayRow(displayRow);
@@ -275,6 +318,15 @@ std::optional<std::string> ConfigurationListModel::entryProblem(int displayRow, 
 bool ConfigurationListModel::isDetailRow(int displayRow) const
 {
     return isDisplayRow(displayRow) && m_rows[static_cast<size_t>(displayRow)].modelRow < 0;
+}
+
+int ConfigurationListModel::modifiedRowCount() const
+{
+    int count = 0;
+    for (int row = 0; row < displayRowCount(); ++row)
+        if (isModified(row))
+            ++count;
+    return count;
 }
 
 bool ConfigurationListModel::isModified(int displayRow) const

@@ -84,6 +84,8 @@ public:
     std::optional<std::string> entryProblem(int displayRow, const QString& text) const;
     bool isDetailRow(int displayRow) const;
     bool isModified(int displayRow) const;
+    // How many shown rows are marked to be sent.
+    int modifiedRowCount() const;
     void markModified(int displayRow);
     void clearModifiedMarkOfModelRow(int modelRow);
     // Clears the marks of display rows 0 .. displayRow - 1 (the part of a set acknowledged).
@@ -94,6 +96,11 @@ public:
     std::vector<ComparedRow> comparedRows() const;
     // The row's identifier; empty for the "Detail Configuration" row.
     std::string identifier(int displayRow) const;
+    // The identifier of every shown row, in display order.
+    std::vector<std::string> shownKeys() const;
+    // The identifiers of the rows of each list the filters can show: every class filter entry
+    // and every port of a class with ports.
+    std::vector<ListKeys> savedViewKeys() const;
     // The device's own name or IP address row, which a configuration does not carry to
     // another unit.
     bool isUnitIdentityRow(int displayRow) const;
@@ -124,6 +131,9 @@ private:
 
     bool isDisplayRow(int displayRow) const { return displayRow >= 0 && displayRow < displayRowCount(); }
     void showModelRows(int first, int end);
+    // The identifiers of model rows first .. end - 1 as showModelRows() shows them, and how
+    // many of them Save writes.
+    ListKeys keysOfRows(int first, int end) const;
     DisplayRow displayRowFor(int modelRow) const;
     void valuesChanged(int firstDisplayRow, int lastDisplayRow);
 

@@ -1,6 +1,9 @@
 #include "config/product_catalogue.h"
 
-#include "common/text_store_file.h"
+#include <cerrno>
+#include <cstring>
+
+#include "common/atomic_file.h"
 #include "common/token_reader.h"
 
 namespace quenda {
@@ -26,13 +29,32 @@ ProductCatalogue::Entry readEntry(TokenReader& reader)
 
 ProductCatalogue::ReadResult ProductCatalogue::read()
 {
-    const auto text = TextStoreFile(m_path).openForUpdate();
-    parse(text.value_or(""));
-    return text ? ReadResult::Read : ReadResult::Unavailable;
+    errno = 0;
+    const FileRead file = readUserFile(m_path);
+    const int readError = errno;
+    parse(file.status == FileReadStatus::Read ? file.content : std::string());
+    const std::string named = "The product catalogue " + m_path;
+    switch (file.status) {
+    case FileReadStatus::Read:
+        if (m_entries.empty())
+            m_problem = named + " holds no product.";
+        return ReadResult::Read;
+    case FileReadStatus::Missing:
+        m_problem = named + " is missing.";
+        break;
+    case FileReadStatus::NotRegular:
+        m_problem = named + " is not a regular file.";
+        break;
+    case FileReadStatus::Failed:
+        m_problem = named + " cannot be read" + (readError ? ": " + std::string(std::strerror(readError)) : "") + ".";
+        break;
+    }
+    return ReadResult::Unavailable;
 }
 
 void ProductCatalogue::parse(std::string_view text)
 {
+    m_problem.clear();
     m_entries.clear();
     m_selected = 0;
     m_overflowed = false;

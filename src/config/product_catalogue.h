@@ -24,9 +24,12 @@ public:
     explicit ProductCatalogue(std::string path) : m_path(std::move(path)) {}
 
     enum class ReadResult { Read, Unavailable };
-    // Opens the file for update (creating it empty when missing) and reads every entry.
-    // Unavailable when the file could be neither opened nor created.
+    // Reads every entry of the file. Unavailable when it is missing or cannot be read; reading
+    // never creates it (an empty file left behind would hide the shipped catalogue).
     ReadResult read();
+    // Why no product can be found: the file is missing, cannot be read or holds no entry,
+    // naming the file; empty when the last read found entries.
+    const std::string& problem() const { return m_problem; }
     // Reads the entries of a catalogue text; entries beyond the capacity are not kept.
     void parse(std::string_view text);
 
@@ -49,6 +52,7 @@ private:
     std::vector<Entry> m_entries;
     int m_selected = 0;
     bool m_overflowed = false;
+    std::string m_problem;
 };
 
 }  // namespace quenda

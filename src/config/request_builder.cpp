@@ -72,7 +72,9 @@ std::optional<std::string> RequestBuilder::productName(std::string_view productI
                                MessageIcon::Warning);
     const int index = catalogue.findById(productId);
     if (index < 0) {
-        m_prompter.showMessage("Error", std::string(kNotSupported), MessageIcon::Error);
+        // A catalogue without products makes every device unsupported: the message says why.
+        const std::string cause = catalogue.problem().empty() ? std::string() : "\n" + catalogue.problem();
+        m_prompter.showMessage("Error", std::string(kNotSupported) + cause, MessageIcon::Error);
         return std::nullopt;
     }
     catalogue.select(index, m_prompter);

@@ -41,7 +41,9 @@ bool diagnosisPassed(const DiagnosisRunner& runner)
     for (DiagnosisStage stage : {DiagnosisStage::Ping, DiagnosisStage::Tcp, DiagnosisStage::Data})
         if (stageOutcomeText(runner.stage(stage)) == "fail")
             return false;
-    return true;
+    // Equipment on the port whose data could not be tested (a host mode other than TCP) has
+    // not passed; only a port with nothing connected has no data stage to pass.
+    return runner.equipment() == Equipment::None || runner.stage(DiagnosisStage::Data).result == StageResult::Pass;
 }
 
 }  // namespace quenda

@@ -252,7 +252,16 @@ void DiagnosisRunner::check()
         return;
     }
     if (m_choice.equipment == Equipment::Device && stage(DiagnosisStage::Data).result == StageResult::Pass) {
-        setStage(DiagnosisStage::Data, StageResult::Pass, LinkState::Pass, QStringLiteral("Data Transfer to\nDevice Succeeded"));
+        // Only an answer shows that the data went through the port: sending alone tests the
+        // connection, not the serial side.
+        if (m_sent.isEmpty())
+            setStage(DiagnosisStage::Data, StageResult::Fail, LinkState::Fail, QStringLiteral("No data to send\nto the Device"));
+        else if (m_received.isEmpty())
+            setStage(DiagnosisStage::Data, StageResult::Fail, LinkState::Fail,
+                     QStringLiteral("Data sent to Device,\nno answer received"));
+        else
+            setStage(DiagnosisStage::Data, StageResult::Pass, LinkState::Pass,
+                     QStringLiteral("Data Transfer to\nDevice Succeeded"));
     } else {
         setStage(DiagnosisStage::Data, StageResult::Fail, hostModeIsTcp() ? LinkState::Fail : LinkState::NotApplicable,
                  dataFailText());

@@ -249,6 +249,8 @@ DeviceList::CredentialCheck DeviceList::checkCredentials()
     const std::string mac = macForCredentials(m_table.field(row, ColMac));
     const int entry = store.find(mac);
     CredentialSlot& slot = m_slots.first();
+    // After a refusal the prompt keeps the user name that was tried.
+    std::string lastUser = slot.mac == mac ? slot.user : std::string();
     slot.clearCredentials();
 
     CredentialCheck result = CredentialCheck::Ready;
@@ -263,8 +265,11 @@ DeviceList::CredentialCheck DeviceList::checkCredentials()
         slot.password = stored->password;
         m_table.setField(row, ColStatus, std::string(kStatusCorrectId));
     } else {
-        const CredentialPrompt prompt{
-            passwordPromptCaption(m_table.field(row, ColName), m_table.field(row, ColIp)), m_authenticationFailed};
+        if (lastUser.empty() && entry >= 0)
+            if (const auto refused = store.get(entry))
+                lastUser = refused->user;
+        const CredentialPrompt prompt{passwordPromptCaption(m_table.field(row, ColName), m_table.field(row, ColIp)),
+                                      m_authenticationFailed, m_authenticationFailed ? lastUser : std::string()};
         if (const auto typed = m_prompter.askCredentials(prompt)) {
             slot.mac = mac;
             slot.user = typed->user;

@@ -109,7 +109,8 @@ bool ExternalTools::launch(const ToolLaunch& launch)
     }
     if (m_launcher.startDetached(launch.program, launch.arguments))
         return true;
-    report("Cannot start the connection tool " + launch.program);
+    const QString reason = m_launcher.failureReason();
+    report("Cannot start the connection tool " + launch.program + (reason.isEmpty() ? QString() : ": " + reason));
     return false;
 }
 

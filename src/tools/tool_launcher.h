@@ -17,6 +17,8 @@ public:
     // Opens a web address or a local document with the desktop's handler; false when no
     // handler could be started.
     virtual bool openUrl(const QUrl& url) = 0;
+    // Why the last start failed, when the launcher knows more than that it failed.
+    virtual QString failureReason() const { return {}; }
 };
 
 }  // namespace quenda

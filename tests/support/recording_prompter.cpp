@@ -27,7 +27,8 @@ Answer RecordingPrompter::ask(QuestionId id, const std::string& caption, const s
 
 std::optional<Credentials> RecordingPrompter::askCredentials(const CredentialPrompt& prompt)
 {
-    m_entries.push_back({Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused, std::nullopt, {}});
+    m_entries.push_back(
+        {Kind::Credentials, prompt.caption, "", MessageIcon::None, prompt.refused, std::nullopt, {}, prompt.user});
     if (m_credentials.empty())
         return std::nullopt;
     auto credentials = m_credentials.front();

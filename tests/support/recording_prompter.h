@@ -22,6 +22,7 @@ public:
         bool refused = false;  // credential prompts: opened after a refusal
         std::optional<QuestionId> question;  // questions: which one
         std::string cause;     // failures: the cause shown beside the message
+        std::string user{};    // credential prompts: the user name filled in
     };
 
     // Answers given to the next questions, in order; when none is left, Cancel/No.

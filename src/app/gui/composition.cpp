@@ -7,6 +7,8 @@
 #include "app/gui/management_installer.h"
 #include "app/gui/shell.h"
 #include "config/gui/configuration_view.h"
+#include "config/unsent_edits.h"
+#include "inventory/gui/device_list_pane.h"
 #include "inventory/gui/device_list_installer.h"
 #include "discovery/gui/discovery_installer.h"
 #include "locator/gui/locating_server_installer.h"
@@ -35,8 +37,9 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     window->setLowerView(LowerPane::Monitor, monitorPane);
 
     DeviceList& devices = console.deviceList();
-    installDeviceList(shell, {devices, state.busy, state.monitorPortSelected,
-                              [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); }});
+    DeviceListPane* devicePane = installDeviceList(shell, {devices, state.busy, state.monitorPortSelected,
+                              [&console](std::function<void()> step) { console.addShutdownStep(std::move(step)); },
+                              console.prompter()});
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
     installOptions(shell, console.consoleSettings(), console.workingDirectory());
@@ -44,6 +47,10 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                          console.prompter());
     if (options.manageDevices) {
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
+        // Another device would show other values: edits not yet sent are not dropped unasked.
+        devicePane->setSelectionGuard([&list = session->configurationList(), &prompter = console.prompter()] {
+            return UnsentEdits::mayDiscard(list, prompter);
+        });
         auto starter = std::make_shared<MonitorStarter>(console.inventory(), console.prompter(), state, *session);
         installMonitor(shell, monitorPane,
                        {*session, std::move(starter), devices, console.prompter(), console.workingDirectory(),

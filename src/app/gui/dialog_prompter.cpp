@@ -46,13 +46,35 @@ void DialogPrompter::showFailure(const std::string& caption, const std::string& 
     box.exec();
 }
 
-Answer DialogPrompter::ask(QuestionId, const std::string& caption, const std::string& text, QuestionButtons buttons,
+namespace {
+
+// Questions whose Yes removes what cannot be brought back: Enter or a slip keeps it.
+bool keepsByDefault(QuestionId id)
+{
+    switch (id) {
+    case QuestionId::DeviceDelete:
+    case QuestionId::DeviceDeleteAll:
+    case QuestionId::PasswordsClear:
+    case QuestionId::EditsDiscard:
+    case QuestionId::TrapFileDelete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+Answer DialogPrompter::ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                            MessageIcon icon)
 {
     const bool yesNo = buttons == QuestionButtons::YesNo;
     const auto standard = yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(toQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), standard,
                     m_parent);
+    if (keepsByDefault(id))
+        box.setDefaultButton(yesNo ? QMessageBox::No : QMessageBox::Cancel);
+    box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Cancel);
     const int result = box.exec();
     if (yesNo)
         return result == QMessageBox::Yes ? Answer::Yes : Answer::No;

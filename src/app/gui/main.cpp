@@ -8,6 +8,7 @@
 #include "app/shipped_data_offer.h"
 #include "common/secret_memory.h"
 #include "common/working_directory.h"
+#include "ui/gui/screen_fit.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("RURodudoz");
     QApplication::setDesktopFileName("quenda-manager");
     QApplication::setWindowIcon(QIcon::fromTheme("quenda-manager", QIcon(":/quenda-manager.svg")));
+    // No window opens larger than the screen, at any scale.
+    quenda::installScreenFit(application);
 
     quenda::DialogPrompter prompter;
     const quenda::WorkingDirectory directory = quenda::WorkingDirectory::current();

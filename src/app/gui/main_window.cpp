@@ -140,7 +140,7 @@ MainWindow::~MainWindow()
 void MainWindow::finishLayout()
 {
     placeWindow();
-    installPaneFurniture(*this, {{dock(Pane::DeviceList), 1}, {dock(Pane::Trap), 2}, {dock(Pane::Memo), 3},
+    installPaneFurniture(*this, {{dock(Pane::DeviceList), 1, true}, {dock(Pane::Trap), 2}, {dock(Pane::Memo), 3},
                                  {dock(Pane::LocatingServer), 4}});
     restoreDockLayout();
     refreshCommandStates();
@@ -325,9 +325,21 @@ void MainWindow::restoreDockLayout()
 
 void MainWindow::placeWindow()
 {
-    m_placement = chooseWindowPlacement(m_stateStore.readWindowRect(), primaryScreenGeometry());
-    move(m_placement.left, m_placement.top);
-    resize(static_cast<int>(m_placement.width()), static_cast<int>(m_placement.height()));
+    const std::optional<WindowRect> stored = m_stateStore.readWindowRect();
+    m_placement = chooseWindowPlacement(stored, primaryScreenGeometry());
+    const QRect rect(m_placement.left, m_placement.top, static_cast<int>(m_placement.width()),
+                     static_cast<int>(m_placement.height()));
+    const std::optional<WindowRect> frame = m_stateStore.readFrameWidths();
+    if (stored && *stored == m_placement && frame) {
+        // The stored rectangle is the outer one; the frame it had then is taken off at once,
+        // so the window comes back exactly as it was even where the window system tells its
+        // frame only later (or never).
+        m_placementFitted = true;
+        setGeometry(rect.adjusted(frame->left, frame->top, -frame->right, -frame->bottom));
+        return;
+    }
+    move(rect.topLeft());
+    resize(rect.size());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -429,8 +441,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     emit closing();
     const QRect outer = frameGeometry();
+    const QRect inner = geometry();
     m_stateStore.writeWindowRect({outer.left(), outer.top(), outer.left() + outer.width(),
                                   outer.top() + outer.height()});
+    m_stateStore.writeFrameWidths({inner.left() - outer.left(), inner.top() - outer.top(),
+                                   outer.right() - inner.right(), outer.bottom() - inner.bottom()});
     m_stateStore.writePaneVisibility(paneVisibility());
     m_stateStore.writeDockLayout(saveState());
     event->accept();

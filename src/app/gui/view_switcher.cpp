@@ -1,6 +1,9 @@
 #include "app/gui/view_switcher.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+
+#include <algorithm>
 #include <QPainter>
 
 #include "common/console_state.h"
@@ -13,6 +16,9 @@ constexpr int kStripHeight = 25;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 21;
 constexpr int kButtonGap = 4;
+// Room left of a button's text (its icon) and right of it.
+constexpr int kTextLeft = 22;
+constexpr int kTextRight = 6;
 const QColor kStripColour(172, 168, 153);
 const QColor kLineColour(66, 66, 66);
 
@@ -21,23 +27,60 @@ const QColor kLineColour(66, 66, 66);
 ViewSwitcher::ViewSwitcher(const StateFlag& busy, QWidget* parent, std::chrono::milliseconds hoverReset)
     : QWidget(parent), m_busy(busy)
 {
-    setFixedHeight(kStripHeight);
-    setMinimumHeight(kStripHeight);
+    setFixedHeight(stripHeight());
     setMouseTracking(true);
     m_hoverReset.setInterval(hoverReset);
     connect(&m_hoverReset, &QTimer::timeout, this, [this] { setHover(std::nullopt); });
     m_hoverReset.start();
 }
 
+QString ViewSwitcher::buttonText(Button button)
+{
+    return button == Button::Configuration ? tr("Configuration") : tr("Monitor");
+}
+
+// As wide as the widest text in bold (the pressed look) needs, and never narrower than the
+// classic 120 pixels, so no larger font or scale cuts a caption.
+int ViewSwitcher::buttonWidth() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int text = 0;
+    for (Button button : {Button::Configuration, Button::Monitor})
+        text = std::max(text, metrics.horizontalAdvance(buttonText(button)));
+    return std::max(kButtonWidth, kTextLeft + text + kTextRight);
+}
+
+int ViewSwitcher::buttonHeight() const
+{
+    return std::max(kButtonHeight, fontMetrics().height() + 6);
+}
+
+int ViewSwitcher::stripHeight() const
+{
+    return std::max(kStripHeight, buttonHeight() + 4);
+}
+
 QSize ViewSwitcher::sizeHint() const
 {
-    return {2 * kButtonWidth + 3 * kButtonGap, kStripHeight};
+    return {2 * buttonWidth() + 3 * kButtonGap, stripHeight()};
 }
 
 QRect ViewSwitcher::buttonRect(Button button) const
 {
-    const int left = kButtonGap + (button == Button::Configuration ? 0 : kButtonWidth + kButtonGap);
-    return {left, (kStripHeight - 1 - kButtonHeight) / 2, kButtonWidth, kButtonHeight};
+    const int width = buttonWidth();
+    const int left = kButtonGap + (button == Button::Configuration ? 0 : width + kButtonGap);
+    return {left, (stripHeight() - 1 - buttonHeight()) / 2, width, buttonHeight()};
+}
+
+void ViewSwitcher::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        setFixedHeight(stripHeight());
+        updateGeometry();
+    }
 }
 
 ViewSwitcher::Look ViewSwitcher::look(Button button) const
@@ -74,8 +117,8 @@ void ViewSwitcher::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), kStripColour);
     painter.setPen(kLineColour);
     painter.drawLine(0, height() - 1, width(), height() - 1);
-    paintButton(painter, Button::Configuration, tr("Configuration"));
-    paintButton(painter, Button::Monitor, tr("Monitor"));
+    paintButton(painter, Button::Configuration, buttonText(Button::Configuration));
+    paintButton(painter, Button::Monitor, buttonText(Button::Monitor));
 }
 
 void ViewSwitcher::paintButton(QPainter& painter, Button button, const QString& text) const
@@ -106,7 +149,7 @@ void ViewSwitcher::paintButton(QPainter& painter, Button button, const QString& 
     QFont font = painter.font();
     font.setBold(buttonLook == Look::Pressed);
     painter.setFont(font);
-    painter.drawText(area.adjusted(22, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.drawText(area.adjusted(kTextLeft, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 void ViewSwitcher::mouseMoveEvent(QMouseEvent* event)

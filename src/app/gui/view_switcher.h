@@ -32,6 +32,7 @@ public:
     void selectConfiguration();
     void selectMonitor();
     QRect buttonRect(Button button) const;
+    static QString buttonText(Button button);
     QSize sizeHint() const override;
     std::chrono::milliseconds hoverResetPeriod() const { return m_hoverReset.intervalAsDuration(); }
 
@@ -46,12 +47,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     void setHover(std::optional<Button> button);
+    int buttonWidth() const;
+    int buttonHeight() const;
+    int stripHeight() const;
     void paintButton(QPainter& painter, Button button, const QString& text) const;
 
     const StateFlag& m_busy;

@@ -12,6 +12,7 @@
 #include "config/gui/configuration_file_dialog_chooser.h"
 #include "config/gui/configuration_view.h"
 #include "config/port_rows.h"
+#include "config/unsent_edits.h"
 #include "inventory/device_list.h"
 
 namespace quenda {
@@ -100,9 +101,17 @@ void requestGet(const ConfigurationRequests& requests, bool portMode, int argume
         requests.requestGet(argument);
 }
 
-void connectFilters(Shell& shell, ConfigurationListModel& list, const ConfigurationRequests& requests)
+void connectFilters(Shell& shell, ConfigurationListModel& list, const ConfigurationRequests& requests,
+                    Prompter& prompter)
 {
-    QObject::connect(&shell, &Shell::classChosen, &list, [&shell, &list, requests](int entry) {
+    // The class filter entry shown, for going back to it when edits are kept.
+    auto shownClass = std::make_shared<int>(0);
+    QObject::connect(&shell, &Shell::classChosen, &list, [&shell, &list, requests, &prompter, shownClass](int entry) {
+        if (!UnsentEdits::mayDiscard(list, prompter)) {
+            shell.classFilter()->setCurrentIndex(*shownClass);
+            return;
+        }
+        *shownClass = entry;
         // Only a class with ports offers the port filter; it starts again at "All ports".
         QComboBox* ports = shell.portFilter();
         ports->setEnabled(classHasPorts(shell.classFilter()->itemText(entry).toStdString()));
@@ -110,15 +119,21 @@ void connectFilters(Shell& shell, ConfigurationListModel& list, const Configurat
         list.showClassEntry(entry);
         requestGet(requests, false, entry);
     });
-    QObject::connect(&shell, &Shell::portChosen, &list, [&shell, &list, requests](int port) {
+    QObject::connect(&shell, &Shell::portChosen, &list, [&shell, &list, requests, &prompter](int port) {
+        if (!UnsentEdits::mayDiscard(list, prompter)) {
+            shell.portFilter()->setCurrentIndex(list.selectedPort());
+            return;
+        }
         list.showPort(shell.classFilter()->currentIndex(), port);
         if (port <= 0)
             requestGet(requests, false, ConfigurationListModel::kPortClassEntry);
         else
             requestGet(requests, true, port);
     });
-    QObject::connect(&list, &ConfigurationListModel::classFilterReloaded, &shell,
-                     [&shell, &list] { refillClassFilter(shell, list.classFilterEntries()); });
+    QObject::connect(&list, &ConfigurationListModel::classFilterReloaded, &shell, [&shell, &list, shownClass] {
+        *shownClass = 0;
+        refillClassFilter(shell, list.classFilterEntries());
+    });
 }
 
 }  // namespace
@@ -133,10 +148,12 @@ ConfigurationView* installConfigurationView(Shell& shell, ConfigurationView* vie
     view->setSelectedDeviceSource([&devices] { return devices.selectedDevice(); });
     view->setPrompter(&parts.prompter);
     view->setConfigureMenu(buildConfigureMenu(commands, view));
-    connectFilters(shell, list, requests);
+    connectFilters(shell, list, requests, parts.prompter);
 
-    QObject::connect(&shell, &Shell::configurationRefreshRequested, view, [&devices, requests] {
-        if (devices.count() > 0 && devices.selectedDevice() && requests.requestGet)
+    Prompter& prompter = parts.prompter;
+    QObject::connect(&shell, &Shell::configurationRefreshRequested, view, [&devices, &list, &prompter, requests] {
+        if (devices.count() > 0 && devices.selectedDevice() && requests.requestGet &&
+            UnsentEdits::mayDiscard(list, prompter))
             requests.requestGet(0);
     });
 

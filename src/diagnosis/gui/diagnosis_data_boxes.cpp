@@ -10,13 +10,26 @@ namespace quenda {
 
 namespace {
 
+// A family the font database reports as fixed pitch: "Fixedsys" where there is one, then
+// well-known monospaced families, the system's fixed font, and at last any fixed-pitch family.
+// A family name alone is not enough: "monospace" may resolve to a font Qt does not count
+// as fixed pitch.
 QFont fixedPitchFont()
 {
-    QFont font(QStringLiteral("Fixedsys"));
-    font.setStyleHint(QFont::TypeWriter);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    return font;
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QStringList candidates{QStringLiteral("Fixedsys"),        QStringLiteral("DejaVu Sans Mono"),
+                           QStringLiteral("Liberation Mono"), QStringLiteral("Noto Mono"),
+                           QStringLiteral("Courier New"),     system.family()};
+    candidates.append(QFontDatabase::families());
+    for (const QString& family : candidates) {
+        if (!QFontDatabase::hasFamily(family) || !QFontDatabase::isFixedPitch(family))
+            continue;
+        QFont font(family);
+        font.setStyleHint(QFont::TypeWriter);
+        if (QFontInfo(font).fixedPitch())
+            return font;
+    }
+    return system;
 }
 
 // Bytes as text: control characters other than line breaks and tabs show as ".".

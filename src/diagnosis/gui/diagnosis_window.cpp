@@ -1,5 +1,7 @@
 #include "diagnosis/gui/diagnosis_window.h"
 
+#include <QShortcut>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +69,9 @@ DiagnosisWindow::DiagnosisWindow(const DiagnosisDevice& device, int port, const 
     connect(m_equipment, &QComboBox::currentIndexChanged, this, &DiagnosisWindow::equipmentChanged);
     connect(m_run, &QPushButton::clicked, this, &DiagnosisWindow::startDiagnosis);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window as Close does (not while a run holds Close disabled).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_close, &QPushButton::click);
     connect(&m_runner, &DiagnosisRunner::stageChanged, this,
             [this](DiagnosisStage stage) { m_picture->setStage(stage, m_runner.stage(stage)); });
     connect(&m_runner, &DiagnosisRunner::dataSent, this, [this](int count) {

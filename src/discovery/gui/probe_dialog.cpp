@@ -1,5 +1,7 @@
 #include "discovery/gui/probe_dialog.h"
 
+#include "ui/gui/screen_fit.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +23,8 @@ constexpr int kFirstHiddenColumn = 3;
 constexpr int kIpColumn = 1;
 constexpr int kMacColumn = 2;
 constexpr int kRowsInSight = 8;
+// Rows the list keeps in sight on a screen too small for kRowsInSight: it scrolls.
+constexpr int kLeastRowsInSight = 3;
 constexpr int kStatusLines = 2;
 
 }  // namespace
@@ -97,7 +101,11 @@ void ProbeDialog::setUpList()
             header->setSectionHidden(column, true);
         }
     }
+    // Opens with kRowsInSight rows where the screen has room for them.
     m_list->setMinimumSize(listSize(kRowsInSight));
+    const QSize wanted = sizeHint();
+    m_list->setMinimumSize(listSize(kLeastRowsInSight));
+    resize(sizeWithinScreen(*this, wanted));
 }
 
 int ProbeDialog::columnWidth(int column) const

@@ -14,6 +14,7 @@
 
 #include "discovery/address_range.h"
 #include "discovery/probe_rows.h"
+#include "ui/gui/screen_fit.h"
 
 namespace quenda {
 
@@ -54,9 +55,14 @@ QuickConnectDialog::QuickConnectDialog(Prompter& prompter, ProbeRunningHook prob
     m_progressTimer.setInterval(kProgressTickMs);
     connect(&m_progressTimer, &QTimer::timeout, this, &QuickConnectDialog::showProgress);
     showStatus();
-    // The size that shows every column and kVisibleRows rows; texts that come later (a long
-    // status line, a count of thousands) wrap or fit in it, so it stays from run to run.
-    resize(sizeHint());
+    // The size that shows every column and kVisibleRows rows, where the screen has room for
+    // it; texts that come later (a long status line, a count of thousands) wrap or fit in it,
+    // so it stays from run to run. A smaller screen gets fewer rows: the list scrolls.
+    const QSize least = m_list->minimumSize();
+    m_list->setMinimumHeight(least.height() + (kVisibleRows - kLeastRows) * m_list->verticalHeader()->defaultSectionSize());
+    const QSize wanted = sizeHint();
+    m_list->setMinimumSize(least);
+    resize(sizeWithinScreen(*this, wanted));
 }
 
 void QuickConnectDialog::buildLayout()
@@ -129,7 +135,7 @@ void QuickConnectDialog::setUpList()
         width += columnWidth;
     }
     const int frame = 2 * m_list->frameWidth();
-    const int rows = kVisibleRows * m_list->verticalHeader()->defaultSectionSize();
+    const int rows = kLeastRows * m_list->verticalHeader()->defaultSectionSize();
     m_list->setMinimumSize(width + frame + m_list->verticalScrollBar()->sizeHint().width(),
                            header->sizeHint().height() + rows + frame);
 }

@@ -32,6 +32,8 @@ class QuickConnectDialog final : public QDialog {
 public:
     // Rows the device list shows without scrolling at the dialog's size.
     static constexpr int kVisibleRows = 8;
+    // Rows the list keeps in sight on a screen too small for kVisibleRows.
+    static constexpr int kLeastRows = 3;
 
     QuickConnectDialog(Prompter& prompter, ProbeRunningHook probeRunning, DeviceRowSink& table,
                        ProbeTimings timings = {}, QWidget* parent = nullptr, SweepPacing pacing = {});

@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QMenu>
 
+#include <memory>
+
 #include "app/gui/command_registry.h"
 #include "app/gui/shell.h"
 #include "common/console_state.h"
 #include "inventory/device_list.h"
+#include "inventory/gui/device_list_confirmation.h"
 #include "inventory/gui/device_list_pane.h"
 
 namespace quenda {
@@ -56,11 +59,12 @@ DeviceListPane* installDeviceList(Shell& shell, DeviceListParts parts)
     CommandRegistry& commands = shell.commands();
     pane->setContextMenu(buildDeviceMenu(commands, pane));
 
-    commands.registerCommand(CommandId::Delete, [&list] { list.deleteSelected(); },
+    auto confirmation = std::make_shared<DeviceListConfirmation>(list, parts.prompter);
+    commands.registerCommand(CommandId::Delete, [confirmation] { confirmation->deleteSelected(); },
                              commands.tableRule(CommandId::Delete));
-    commands.registerCommand(CommandId::DeleteAll, [&list] { list.deleteAll(); },
+    commands.registerCommand(CommandId::DeleteAll, [confirmation] { confirmation->deleteAll(); },
                              commands.tableRule(CommandId::DeleteAll));
-    commands.registerCommand(CommandId::Clear, [&list] { list.clearAllCredentials(); },
+    commands.registerCommand(CommandId::Clear, [confirmation] { confirmation->clearAllCredentials(); },
                              commands.tableRule(CommandId::Clear));
 
     QObject::connect(&list, &DeviceList::portFilterRefilled, pane,

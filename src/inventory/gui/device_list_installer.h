@@ -6,6 +6,7 @@ namespace quenda {
 
 class DeviceList;
 class DeviceListPane;
+class Prompter;
 class Shell;
 class StateFlag;
 
@@ -17,6 +18,8 @@ struct DeviceListParts {
     StateFlag& monitorPortSelected;
     // Runs the step when the console shuts down.
     std::function<void(std::function<void()> step)> addShutdownStep;
+    // Asks before Delete, Delete All and Clear.
+    Prompter& prompter;
 };
 
 // Puts the device list pane into the main window's "DeviceList" dock and wires it in: the

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 #include "inventory/delayed_context_menu.h"
 
@@ -24,16 +26,29 @@ class DeviceListPane final : public QWidget {
 public:
     // Space left free between the list and the pane's right and bottom edges.
     static constexpr int kListMargin = 20;
+    // How long the keyboard's selection must rest on a row before the row is selected (and
+    // its password asked for): moving through the list with the arrow keys asks only once.
+    static constexpr std::chrono::milliseconds kKeyboardRestDelay{300};
 
     // Right-clicks, key presses and clicks are ignored while busy.
     DeviceListPane(DeviceList& list, const StateFlag& busy, QWidget* parent = nullptr,
-                           std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay);
+                   std::chrono::milliseconds menuDelay = DelayedContextMenu::kDefaultDelay,
+                   std::chrono::milliseconds keyboardRestDelay = kKeyboardRestDelay);
+    // Asked before another device is selected; false keeps the selection where it is.
+    void setSelectionGuard(std::function<bool()> guard) { m_selectionGuard = std::move(guard); }
+    // The keyboard's selection waiting to rest.
+    const QTimer& keyboardRestTimer() const { return m_restTimer; }
 
     DeviceListView* view() const { return m_view; }
     // The pane's width that shows the list's columns whole.
     int fittingWidth() const;
     // As wide as fittingWidth(), so that a dock can open the pane with whole columns.
     QSize sizeHint() const override;
+    // The height for the header and kLeastRowsInSight rows, kept as the widget's property
+    // kLeastDockedHeight: docked in a side column the pane is not made lower.
+    int leastHeight() const;
+    static constexpr int kLeastRowsInSight = 5;
+    static constexpr auto kLeastDockedHeight = "leastDockedHeight";
     DelayedContextMenu& contextMenuTimer() { return m_menuTimer; }
     // The "Device" popup menu; the pane does not own the actions in it.
     void setContextMenu(QMenu* menu) { m_menu = menu; }
@@ -45,6 +60,11 @@ protected:
 
 private:
     void onViewSelectionChanged();
+    void onRowClicked(int row);
+    void selectRestingRow();
+    // Whether the row may become the selected one (see setSelectionGuard()); when not, the
+    // list goes back to the selected row.
+    bool mayMoveSelectionTo(int row);
     void markSelectedRow();
 
     DeviceList& m_list;
@@ -53,6 +73,13 @@ private:
     DelayedContextMenu m_menuTimer;
     QMenu* m_menu = nullptr;
     bool m_markingSelection = false;
+    QTimer m_restTimer;
+    int m_restingRow = -1;
+    // The selection was changed by the press whose click comes next.
+    bool m_selectedByPress = false;
+    // The selection of the press whose click comes next was refused.
+    bool m_pressRefused = false;
+    std::function<bool()> m_selectionGuard;
 };
 
 }  // namespace quenda

@@ -67,14 +67,19 @@ void DeviceListView::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    m_pressing = event->button() == Qt::LeftButton;
+    if (m_pressing)
+        emit leftPressed();
     QTableView::mousePressEvent(event);
     const QModelIndex hit = indexAt(event->position().toPoint());
     if (event->button() == Qt::RightButton && hit.isValid())
         emit rowRightClicked(event->globalPosition().toPoint());
     // A password prompt opened by the selection takes the button's release; the click still
     // happened, so report it once the prompt is gone.
-    if (event->button() == Qt::LeftButton && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+    if (event->button() == Qt::LeftButton && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         emit rowClicked(hit.isValid() ? hit.row() : -1);
+        m_pressing = false;
+    }
 }
 
 void DeviceListView::mouseReleaseEvent(QMouseEvent* event)
@@ -84,10 +89,11 @@ void DeviceListView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_pressing) {
         const QModelIndex hit = indexAt(event->position().toPoint());
         emit rowClicked(hit.isValid() ? hit.row() : -1);
     }
+    m_pressing = false;
 }
 
 void DeviceListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -105,7 +111,9 @@ void DeviceListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    m_keyMoving = true;
     QTableView::keyPressEvent(event);
+    m_keyMoving = false;
 }
 
 void DeviceListView::contextMenuEvent(QContextMenuEvent* event)

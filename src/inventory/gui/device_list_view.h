@@ -25,8 +25,14 @@ public:
     // The width that shows every visible column whole, with room for a vertical scroll bar.
     int fittingWidth() const;
     void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
+    // A left button press is being handled (until its click is reported).
+    bool isPressing() const { return m_pressing; }
+    // A key press is being handled: a selection change now comes from the keyboard.
+    bool isMovingByKeyboard() const { return m_keyMoving; }
 
 signals:
+    // A left button press begins (its click, if any, follows as rowClicked).
+    void leftPressed();
     // A left click: the row hit, or -1 for empty space.
     void rowClicked(int row);
     // A right click on a row, at the global position.
@@ -44,6 +50,8 @@ private:
     bool isBusy() const { return m_isBusy && m_isBusy(); }
 
     std::function<bool()> m_isBusy;
+    bool m_pressing = false;
+    bool m_keyMoving = false;
 };
 
 }  // namespace quenda

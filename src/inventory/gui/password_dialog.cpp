@@ -26,7 +26,7 @@ PasswordDialog::PasswordDialog(const CredentialPrompt& prompt, QWidget* parent)
     , m_message(new QLabel(this))
     , m_user(new QLineEdit(this))
     , m_password(new QLineEdit(this))
-    , m_ok(new QPushButton("Ok", this))
+    , m_ok(new QPushButton("OK", this))
     , m_cancel(new QPushButton("Cancel", this))
 {
     setWindowTitle(QString::fromStdString(prompt.caption));
@@ -56,7 +56,8 @@ PasswordDialog::PasswordDialog(const CredentialPrompt& prompt, QWidget* parent)
 
     const PromptLine opening = openingPromptLine(prompt.refused);
     showLine(opening.text, opening.warning);
-    m_user->setFocus();
+    m_user->setText(QString::fromStdString(prompt.user));
+    (prompt.user.empty() ? m_user : m_password)->setFocus();
 }
 
 Credentials PasswordDialog::credentials() const

@@ -25,7 +25,7 @@ FailureNotice::FailureNotice(QWidget* parent)
     body->addWidget(icon, 0, Qt::AlignTop);
     body->addLayout(lines, 1);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("Ok", QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

@@ -268,7 +268,8 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_trapReceiver || watched == m_locatingServer) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!isListKey(key->key()))
+        // Escape still reaches the dialog: it closes it as Close does.
+        if (!isListKey(key->key()) && key->key() != Qt::Key_Escape)
             return true;
     }
     return QDialog::eventFilter(watched, event);

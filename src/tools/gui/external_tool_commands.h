@@ -14,6 +14,7 @@ class Prompter;
 class WorkingDirectory;
 class ExternalTools;
 class ToolLauncher;
+class HelpViewer;
 
 // Carries out the Web, Telnet, SSH and Help commands of the main window with the external
 // tools; programs and documents are opened by the desktop's launcher unless another is set.
@@ -29,6 +30,8 @@ public:
     // Tests set a launcher that records instead of starting anything.
     void setLauncher(std::shared_ptr<ToolLauncher> launcher);
     void run(CommandId id);
+    // The help window once Help has opened it.
+    HelpViewer* helpViewer() const { return m_help; }
 
 private:
     const ConsoleSettings& m_settings;
@@ -37,6 +40,9 @@ private:
     Prompter& m_prompter;
     std::shared_ptr<ToolLauncher> m_launcher;
     std::unique_ptr<ExternalTools> m_tools;
+    HelpViewer* m_help = nullptr;
+
+    void openHelp();
 };
 
 }  // namespace quenda

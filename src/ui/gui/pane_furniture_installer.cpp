@@ -38,7 +38,7 @@ void installPaneFurniture(QMainWindow& window, const std::vector<DockedPane>& pa
         dock->setTitleBarWidget(new PaneTitleBar(dock));
         const BarSizes sizes =
             applyStoredBarSizes(widenedToFit(BarSizes{}, *dock), store.readBarSizes(kBarStateProfile, bar.barId));
-        sizers.push_back(new PaneSizer(window, *dock, sizes));
+        sizers.push_back(new PaneSizer(window, *dock, sizes, bar.keepsContentHeight));
     }
     // Panes docked in one column share its width (in one row, its height): the pane highest
     // in the list sets it, so it is sized last.

@@ -14,6 +14,10 @@ namespace quenda {
 struct DockedPane {
     QDockWidget* dock;
     int barId;
+    // Opening docked at the left or right, the pane is not made lower than the height its content
+    // names in its property "leastDockedHeight" (the device list's rows in sight); other panes
+    // go down to the bar minimum.
+    bool keepsContentHeight = false;
 };
 
 // Gives the docking panes their caption strips and their sizes: the stated defaults, or the

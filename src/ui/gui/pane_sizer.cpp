@@ -4,10 +4,13 @@
 #include <QEvent>
 #include <QMainWindow>
 
+#include <algorithm>
+
 namespace quenda {
 
-PaneSizer::PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes)
-    : QObject(&dock), m_frame(frame), m_dock(dock), m_sizes(sizes), m_state(currentState()), m_area(frame.dockWidgetArea(&dock))
+PaneSizer::PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes, bool keepsContentHeight)
+    : QObject(&dock), m_frame(frame), m_dock(dock), m_sizes(sizes), m_state(currentState()),
+      m_area(frame.dockWidgetArea(&dock)), m_keepsContentHeight(keepsContentHeight)
 {
     setObjectName("PaneSizer");
     connect(&m_dock, &QDockWidget::topLevelChanged, this, &PaneSizer::placementChanged);
@@ -67,10 +70,18 @@ void PaneSizer::placementChanged()
     apply(state);
 }
 
-void PaneSizer::apply(BarState state)
+void PaneSizer::apply(BarState state, bool opening)
 {
     const BarSize minimum = barMinimumSize(state);
-    m_dock.setMinimumSize(minimum.cx, minimum.cy);
+    // Opening docked in a side column, where the panes share the height, the pane keeps its
+    // content's height; moved, or at the top or bottom, or floating, it takes its state's size.
+    const bool keepsHeight = m_keepsContentHeight && opening && state == BarState::Vertical;
+    const QWidget* content = m_dock.widget();
+    const QWidget* caption = m_dock.titleBarWidget();
+    const int contentHeight = keepsHeight && content
+                                  ? content->property("leastDockedHeight").toInt() + (caption ? caption->sizeHint().height() : 0)
+                                  : 0;
+    m_dock.setMinimumSize(minimum.cx, std::max(minimum.cy, contentHeight));
     const BarSize size = m_sizes[state];
     if (state == BarState::Floating) {
         m_dock.resize(size.cx, size.cy);

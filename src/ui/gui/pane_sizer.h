@@ -20,10 +20,10 @@ class PaneSizer final : public QObject {
 public:
     // Follows moves and resizes from the first time the main window is shown, so that a
     // layout restored before then keeps its own sizes.
-    PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes);
+    PaneSizer(QMainWindow& frame, QDockWidget& dock, const BarSizes& sizes, bool keepsContentHeight = false);
 
     // Gives the pane the size and minimum of its present state.
-    void applyCurrentState() { apply(currentState()); }
+    void applyCurrentState() { apply(currentState(), true); }
 
     const BarSizes& sizes() const { return m_sizes; }
 
@@ -33,7 +33,8 @@ protected:
 private:
     BarState currentState() const;
     void placementChanged();
-    void apply(BarState state);
+    // opening: the window's first layout, where a pane that keeps its content's height gets it.
+    void apply(BarState state, bool opening = false);
 
     QMainWindow& m_frame;
     QDockWidget& m_dock;
@@ -42,6 +43,7 @@ private:
     Qt::DockWidgetArea m_area;
     bool m_following = false;
     bool m_sized = false;  // the pane has been shown since the window was
+    bool m_keepsContentHeight = false;
 };
 
 }  // namespace quenda

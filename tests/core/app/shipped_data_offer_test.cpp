@@ -7,6 +7,7 @@
 
 #include "app/shipped_data_offer.h"
 #include "common/shipped_data.h"
+#include "config/product_catalogue.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -49,10 +50,30 @@ TEST(ShippedDataOffer, NoCopiesNothingAndAFolderWithCatalogueIsNotAsked)
     EXPECT_FALSE(declined.exists("prodid.ini"));
 
     test::TempDir ready;
-    ready.write("prodid.ini", "");
+    ready.write("prodid.ini", "\n[1]\nName : Mine \nID : 77\n");
     test::RecordingPrompter silent;
     EXPECT_EQ(offerShippedData(ready.path(), "", silent), 0);
     EXPECT_TRUE(silent.entries().empty());
+}
+
+TEST(ShippedDataOffer, AnEmptyCatalogueIsOfferedToBeReplaced)
+{
+    test::TempDir work;
+    work.write("prodid.ini", "");
+    work.write("QX100_2.1.dcf", "my own");
+    test::RecordingPrompter prompter;
+    prompter.queueAnswer(Answer::Yes);
+    EXPECT_GT(offerShippedData(work.path(), "", prompter), 0);
+    ASSERT_EQ(prompter.entries().size(), 1u);
+    EXPECT_EQ(prompter.entries()[0].text,
+              "The product catalogue of this folder (prodid.ini) holds no product, so no device can be managed here:\n" +
+                  work.path() +
+                  "\nReplace it with the catalogue shipped with the program and copy the definition files into the "
+                  "folder?");
+    ProductCatalogue catalogue(work.file("prodid.ini"));
+    ASSERT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Read);
+    EXPECT_GT(catalogue.entryCount(), 0) << "the empty catalogue was replaced";
+    EXPECT_EQ(work.read("QX100_2.1.dcf"), "my own") << "other files of the folder are kept";
 }
 
 TEST(ShippedData, InstalledDataBesideTheProgramIsFound)

@@ -117,6 +117,21 @@ TEST_F(DiagnosisRun, DeviceDataIsSentAndTheChoiceSaved)
     EXPECT_EQ(store.load(1), (DiagnosisChoice{Equipment::LoopBack, {'l', 'o', 'o', 'p'}}));
 }
 
+TEST_F(DiagnosisRun, DeviceDataWithoutAnAnswerIsNoSuccess)
+{
+    // The device on port 3 takes the data and never answers.
+    const auto silent = run({DiagnosisFleet::kBench, 3, "TCP", "4003"}, bytes(Equipment::Device, "ABC"));
+    expectStage(*silent, DiagnosisStage::Tcp, {StageResult::Pass, LinkState::Pass, "TCP Connection\nSuccess"});
+    expectStage(*silent, DiagnosisStage::Data,
+                {StageResult::Fail, LinkState::Fail, "Data sent to Device,\nno answer received"});
+    EXPECT_EQ(silent->sent(), "ABC");
+    EXPECT_EQ(silent->received(), "");
+
+    const auto empty = run({DiagnosisFleet::kBench, 2, "TCP", "4002"}, {Equipment::Device, {}});
+    expectStage(*empty, DiagnosisStage::Data, {StageResult::Fail, LinkState::Fail, "No data to send\nto the Device"});
+    EXPECT_EQ(empty->sent().size(), 0);
+}
+
 TEST_F(DiagnosisRun, NoMoreThan1024BytesAreTakenBack)
 {
     QByteArray data(1500, '\0');

@@ -12,7 +12,7 @@
 namespace quenda {
 namespace {
 
-const CredentialPrompt kPrompt{"[dev : 10.0.0.1] Enter Device Password", false};
+const CredentialPrompt kPrompt{"[dev : 10.0.0.1] Enter Device Password", false, ""};
 
 struct PromptRun {
     std::optional<Credentials> result;
@@ -116,7 +116,7 @@ TEST(StderrCredentials, OptionsAnswerTheFirstPromptOnly)
     EXPECT_EQ(first.result->user, "admin");
     EXPECT_EQ(first.err, "");
 
-    const PromptRun second = ask(answers, "", false, {"c", true}, 2);
+    const PromptRun second = ask(answers, "", false, {"c", true, ""}, 2);
     EXPECT_FALSE(second.result);
     EXPECT_EQ(second.err, "Authentication failed. Please, try again : \n"
                           "Authentication failed. Please, try again : \n");

@@ -103,6 +103,16 @@ TEST_F(DiagnoseCli, FailuresAndBadUsage)
               "sent\t0\t\n"
               "received\t0\t\n");
 
+    // Data taken without an answer, or never tried for a host mode other than TCP, is no pass.
+    const ProgramResult silent =
+        quenda({"diagnose", "bench", "3", "--equipment", "Device", "--data", "41", "--host-mode", "TCP", "--tcp-port", "4003"});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_TRUE(silent.out.contains("data\tfail\tData sent to Device, no answer received\n")) << silent.out.toStdString();
+    const ProgramResult udp =
+        quenda({"diagnose", "bench", "1", "--equipment", "LoopBack", "--host-mode", "UDP", "--tcp-port", "4001"});
+    EXPECT_EQ(udp.status, 1) << udp.out.toStdString();
+    EXPECT_TRUE(udp.out.contains("tcp\tn/a\tHost-mode is not TCP\n")) << udp.out.toStdString();
+
     const ProgramResult unknown = quenda({"diagnose", "nobody", "1", "--host-mode", "TCP", "--tcp-port", "4001"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "[Error] No device nobody in the device table\n");

@@ -188,7 +188,7 @@ TEST_F(FleetConfigurationCli, LoadIntoManyDevicesNamesEveryKindOfFailure)
 
     const ProgramResult missing = quenda({"load", file("missing.cnf"), "two"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "[] File Open Error\n");
+    EXPECT_EQ(missing.err, "[] File Open Error\nquenda: " + file("missing.cnf") + ": No such file or directory\n");
     EXPECT_EQ(missing.out, "");
 
     const ProgramResult usage = quenda({"load", file("one.CNF")});

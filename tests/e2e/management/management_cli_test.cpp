@@ -167,6 +167,12 @@ TEST_F(ManagementCli, ClassByNameAndPortsOnlyForPortClasses)
     EXPECT_EQ(beyond.status, 2);
     EXPECT_TRUE(beyond.err.contains("--port: the device has no port 2")) << beyond.err.toStdString();
 
+    // Where the table knows no port count, the ports the definition lays out limit them.
+    const ProgramResult past = quenda(QStringList{"get", "wide", "--class", "Serial Port", "--port", "99"} + credentials);
+    EXPECT_EQ(past.status, 2) << past.out.toStdString();
+    EXPECT_TRUE(past.err.contains("--port: the device has no port 99 (it has ")) << past.err.toStdString();
+    EXPECT_EQ(past.out, "") << "no rows of other classes";
+
     const ProgramResult noPorts = quenda(QStringList{"get", "wide", "--class", "1", "--port", "1"} + credentials);
     EXPECT_EQ(noPorts.status, 2);
     EXPECT_TRUE(noPorts.err.contains("--port: the class \"System\" has no ports")) << noPorts.err.toStdString();

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, MenusCarryLabelsKeysAndTexts)
               (QStringList{"Se&t\tCtrl+T", "&Reboot\tCtrl+R", "D&iagnosis\tCtrl+I", "Configure", "-",
                            "&Memo\tCtrl+M", "-", "&Load\tCtrl+L", "&Save\tCtrl+S",
                            "Compare with saved configuration...", "-", "&Delete\tCtrl+D",
-                           "Delete &All\tCtrl+A", "-", "&Options\tCtrl+O"}));
+                           "Delete &All", "-", "&Options\tCtrl+O"}));
     const QMenu* configure = topMenu(*window, "&Device")->actions().at(3)->menu();
     ASSERT_NE(configure, nullptr);
     EXPECT_EQ(menuTexts(configure),
@@ -270,6 +270,28 @@ TEST_F(MainWindowTest, PaneSizesSurviveARestart)
     window = open();
     EXPECT_EQ(window->dock(Pane::DeviceList)->size(), before);
     EXPECT_FALSE(window->dock(Pane::DeviceList)->isHidden());
+}
+
+TEST_F(MainWindowTest, ARestartedWindowComesBackWithTheGeometryItClosedWith)
+{
+    auto window = open();
+    window->show();
+    window->setGeometry(70, 90, 1010, 690);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QRect closed = window->geometry();
+    window->close();
+    window.reset();
+    for (int restart = 0; restart < 3; ++restart) {
+        window = open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Let a frame fitting after showing take place, as it would on a desktop.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->geometry(), closed) << "restart " << restart;
+        closed = window->geometry();
+        window->close();
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWritesPlacementAndVisibilityAfterShutdownSteps)

@@ -20,6 +20,28 @@ protected:
     StateFlag busy;
 };
 
+TEST_F(ViewSwitcherTest, NoFontCutsACaption)
+{
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        ViewSwitcher switcher(busy);
+        QFont font = switcher.font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        switcher.setFont(font);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (const auto button : {ViewSwitcher::Button::Configuration, ViewSwitcher::Button::Monitor}) {
+            const QRect area = switcher.buttonRect(button);
+            // The caption starts after the 22-pixel icon area and must end inside the button.
+            EXPECT_LE(22 + metrics.horizontalAdvance(ViewSwitcher::buttonText(button)), area.width() - 2)
+                << scale << " " << ViewSwitcher::buttonText(button).toStdString();
+            EXPECT_GE(area.height(), metrics.height()) << scale;
+            EXPECT_LE(area.bottom(), switcher.height() - 1) << scale;
+        }
+        EXPECT_GE(switcher.sizeHint().width(), switcher.buttonRect(ViewSwitcher::Button::Monitor).right());
+    }
+}
+
 TEST_F(ViewSwitcherTest, HoverLookResetsAfterItsPeriod)
 {
     ViewSwitcher switcher(busy, nullptr, 100ms);

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
+
 #include "app/console.h"
 #include "app/gui/command_registry.h"
 #include "app/gui/composition.h"
@@ -157,6 +159,51 @@ TEST_F(ConfigurationViewInstallerTest, ClassAndPortChoicesRefillTheListAndReques
     EXPECT_EQ(m_list.rowCount(), 84);
 }
 
+TEST_F(ConfigurationViewInstallerTest, EditsNotYetSentAreNotDroppedUnasked)
+{
+    selectDevice(qx400());
+    loadQx400();
+    const int baud = rowOf("5.1.2");
+    const int alias = rowOf("5.2.1");
+    ASSERT_GE(std::min(baud, alias), 0);
+    for (const int row : {baud, alias}) {
+        m_list.setValueByDisplayRow(row, "edited");
+        m_list.markModified(row);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"class filter", [this] { choose(m_window->classFilter(), 3); }},
+        {"re-read", [this] { emit m_window->shell().configurationRefreshRequested(); }},
+    };
+    for (const Case& c : cases) {
+        m_prompter.clear();
+        m_prompter.queueAnswer(Answer::No);
+        c.change();
+        ASSERT_EQ(m_prompter.entries().size(), 1u) << c.what;
+        EXPECT_EQ(m_prompter.entries()[0].question, QuestionId::EditsDiscard);
+        EXPECT_EQ(m_prompter.entries()[0].caption, "Configuration");
+        EXPECT_EQ(m_prompter.entries()[0].text,
+                  "2 changed values have not been sent to the device with Set.\nDiscard them? (No keeps the values "
+                  "shown.)");
+        EXPECT_TRUE(takeLog().empty()) << c.what << ": kept edits are not read over";
+        EXPECT_EQ(m_list.value(baud), "edited") << c.what;
+        EXPECT_TRUE(m_list.isModified(alias)) << c.what;
+        EXPECT_EQ(m_window->classFilter()->currentIndex(), 0) << c.what << ": the filter goes back";
+    }
+
+    m_prompter.clear();
+    m_prompter.queueAnswer(Answer::Yes);
+    choose(m_window->classFilter(), 3);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"port mode off", "get 3"}));
+    EXPECT_EQ(m_prompter.entries().size(), 1u);
+    emit m_window->shell().configurationRefreshRequested();
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"get 0"}) << "discarded edits are not asked about again";
+    EXPECT_EQ(m_prompter.entries().size(), 1u);
+}
+
 TEST_F(ConfigurationViewInstallerTest, RefreshRequestsAFullGetOnlyForASelectedDevice)
 {
     emit m_window->shell().configurationRefreshRequested();
@@ -180,8 +227,12 @@ TEST_F(ConfigurationViewInstallerTest, SaveLoadAndClearCommandsWorkOnTheList)
     const std::string start = "0 \t 01 \t 2.1 \n[0]\t <none>\n[1]\t <none>\n[2]\t my_device\n";
     EXPECT_EQ(m_dir.read("saved.CNF").substr(0, start.size()), start);
 
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->commands().trigger(CommandId::Clear);
     EXPECT_EQ(m_list.value(kDeviceName), "");
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].question, QuestionId::PasswordsClear);
+    m_prompter.clear();
     // Clear forgets every device's credentials; Load is offered again once the device is read.
     m_console.devices().setField(m_console.devices().selectedRow(), ColStatus, std::string(kStatusGetSuccess));
     m_window->commands().trigger(CommandId::Load);
@@ -254,6 +305,7 @@ TEST_F(ConfigurationViewInstallerTest, CompareMarksTheRowsWhoseValueDiffersFromT
     m_list.setValueByDisplayRow(baud, "38400  bps");
     EXPECT_FALSE(m_list.hasDifferenceMark(baud));
     EXPECT_TRUE(m_list.hasDifferenceMark(alias));
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->commands().trigger(CommandId::Clear);
     EXPECT_FALSE(m_list.hasDifferenceMark(alias));
 }

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/console.h"
 #include "inventory/gui/device_list_pane.h"
@@ -80,6 +81,38 @@ TEST_F(DeviceListPaneTest, ADeviceWithoutCredentialsIsAskedForOnce)
     EXPECT_EQ(m_prompter.entries()[0].caption, "[two : 10.0.0.10] Enter Device Password");
     EXPECT_EQ(m_console.devices().field(1, ColStatus), "STATUS_CORRECT_ID");
     EXPECT_EQ(m_console.credentialSlots().first().user, "admin");
+}
+
+TEST_F(DeviceListPaneTest, AGuardThatSaysNoKeepsTheSelectedDevice)
+{
+    bool allow = false;
+    int asked = 0;
+    m_pane->setSelectionGuard([&] {
+        ++asked;
+        return allow;
+    });
+    clickRow(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m_console.devices().selectedRow(), -1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty()) << "the list goes back to the selected device";
+
+    allow = true;
+    clickRow(2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(m_console.devices().selectedRow(), 2);
+    clickRow(2);
+    EXPECT_EQ(asked, 2) << "clicking the selected device again leaves it";
+
+    allow = false;
+    QSignalSpy rested(&m_pane->keyboardRestTimer(), &QTimer::timeout);
+    QTest::keyClick(view(), Qt::Key_Up);
+    ASSERT_TRUE(rested.wait(3000));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(m_console.devices().selectedRow(), 2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view()->selectionModel()->selectedRows().first().row(), 2);
 }
 
 TEST_F(DeviceListPaneTest, WhileBusyClicksAndKeysAreIgnored)

@@ -12,25 +12,35 @@ namespace {
 
 TEST(PasswordDialog, OpensWithTheCaptionAndAMaskedPassword)
 {
-    PasswordDialog dialog({"[dev : 10.0.0.1] Enter Device Password", false});
+    PasswordDialog dialog({"[dev : 10.0.0.1] Enter Device Password", false, ""});
     EXPECT_EQ(dialog.windowTitle(), "[dev : 10.0.0.1] Enter Device Password");
     EXPECT_EQ(dialog.messageLine(), "Incorrect password or unknown ID for the device :");
     EXPECT_FALSE(dialog.isMessageWarning());
     EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog.okButton()->text(), "Ok");
+    EXPECT_EQ(dialog.okButton()->text(), "OK");
     EXPECT_EQ(dialog.cancelButton()->text(), "Cancel");
+}
+
+TEST(PasswordDialog, AUserNameGivenIsFilledInAndThePasswordTakesTheFocus)
+{
+    PasswordDialog dialog({"c", true, "operator"});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(dialog.credentials().user, "operator");
+    EXPECT_EQ(dialog.credentials().password, "");
+    EXPECT_TRUE(dialog.passwordEdit()->hasFocus());
 }
 
 TEST(PasswordDialog, AfterARefusalTheLineSaysSoInRed)
 {
-    PasswordDialog dialog({"c", true});
+    PasswordDialog dialog({"c", true, ""});
     EXPECT_EQ(dialog.messageLine(), "Authentication failed. Please, try again : ");
     EXPECT_TRUE(dialog.isMessageWarning());
 }
 
 TEST(PasswordDialog, OkAsksForTheIdFirstThenThePasswordAndStaysOpen)
 {
-    PasswordDialog dialog({"c", false});
+    PasswordDialog dialog({"c", false, ""});
     dialog.show();
     QApplication::setActiveWindow(&dialog);
 
@@ -61,7 +71,7 @@ TEST(PasswordDialog, OkAsksForTheIdFirstThenThePasswordAndStaysOpen)
 
 TEST(PasswordDialog, CancelClosesWithoutChecking)
 {
-    PasswordDialog dialog({"c", false});
+    PasswordDialog dialog({"c", false, ""});
     dialog.show();
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());

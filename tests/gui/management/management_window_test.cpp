@@ -117,10 +117,12 @@ TEST_F(ManagementWindow, ClearEmptiesTheValuesAndDeleteAllTheList)
     ConfigurationListModel& list = managementSessionOf(*m_window).configurationList();
     ASSERT_EQ(list.value(displayRowOf("1.1.3")), "rack");
 
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->action(CommandId::Clear)->trigger();
     EXPECT_EQ(list.value(displayRowOf("1.1.3")), "");
     EXPECT_GT(list.displayRowCount(), 0) << "Clear keeps the rows";
 
+    m_prompter.queueAnswer(Answer::Yes);
     m_window->action(CommandId::DeleteAll)->trigger();
     EXPECT_EQ(m_console->devices().count(), 0);
     EXPECT_EQ(list.displayRowCount(), 0) << "nothing is left of the deleted devices' configuration";

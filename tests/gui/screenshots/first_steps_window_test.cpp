@@ -179,7 +179,7 @@ TEST_F(FirstStepsWindow, ProbeReadTrapsMonitorAndEveryDialog)
     EXPECT_EQ(captureDialog(CommandId::LogSnmpTrap, "trap_log_dialog.png"), "SNMP Trap");
     EXPECT_EQ(captureDialog(CommandId::About, "about_box.png"), "About Quenda Manager");
 
-    PasswordDialog password(CredentialPrompt{"[kiln : 127.0.1.5] Enter Device Password", false}, m_frame.get());
+    PasswordDialog password(CredentialPrompt{"[kiln : 127.0.1.5] Enter Device Password", false, ""}, m_frame.get());
     password.show();
     EXPECT_TRUE(test::saveScreenshot(password, "password_dialog.png"));
     password.reject();

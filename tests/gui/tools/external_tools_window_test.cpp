@@ -12,6 +12,9 @@
 #include "app/console.h"
 #include "tools/external_tools.h"
 #include "tools/gui/external_tool_commands.h"
+#include "tools/gui/help_viewer.h"
+
+#include <QTextBrowser>
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "support/recording_launcher.h"
@@ -53,14 +56,22 @@ TEST_F(ExternalToolsWindowTest, HelpCommandAndF1OpenTheHelpDocument)
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    auto* commands = m_window->findChild<ExternalToolCommands*>();
+    HelpViewer* viewer = commands->helpViewer();
+    ASSERT_NE(viewer, nullptr) << "the help opens inside the application, with or without a browser";
+    EXPECT_TRUE(viewer->isVisible());
+    viewer->close();
     QTest::keyClick(m_window.get(), Qt::Key_F1);
-    ASSERT_EQ(m_launcher->urls().size(), 2u);
-    for (const QUrl& url : m_launcher->urls()) {
-        const QFileInfo document(url.toLocalFile());
-        EXPECT_EQ(document.fileName(), "QuendaManager.html");
-        EXPECT_TRUE(document.isFile());
-    }
+    EXPECT_EQ(commands->helpViewer(), viewer) << "one help window, shown again";
+    EXPECT_TRUE(viewer->isVisible());
+    const QFileInfo document(viewer->browser()->source().toLocalFile());
+    EXPECT_EQ(document.fileName(), "QuendaManager.html");
+    EXPECT_TRUE(document.isFile());
+    EXPECT_TRUE(viewer->browser()->toPlainText().contains("Quick Connect")) << "the document's text is shown";
+    EXPECT_TRUE(m_launcher->urls().empty()) << "no outside program is needed";
     EXPECT_TRUE(m_prompter.messages().empty());
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible()) << "Escape closes the help window";
 }
 
 // The shipped help names every command of the menus and shows only pictures that are there.

@@ -397,7 +397,7 @@ TEST_F(WindowFurnitureTest, MenusShowTheToolbarsImages)
     ASSERT_NE(deviceMenu, nullptr);
     ASSERT_NE(monitorMenu, nullptr);
     const QStringList expectedDevice{"Se&t\tCtrl+T", "&Reboot\tCtrl+R", "D&iagnosis\tCtrl+I", "&Memo\tCtrl+M",
-                                     "&Load\tCtrl+L", "&Save\tCtrl+S", "&Delete\tCtrl+D", "Delete &All\tCtrl+A",
+                                     "&Load\tCtrl+L", "&Save\tCtrl+S", "&Delete\tCtrl+D", "Delete &All",
                                      "&Options\tCtrl+O"};
     for (QMenu* menu : {deviceMenu, monitorMenu}) {
         int withImage = 0;

@@ -31,7 +31,7 @@ TEST(CommandTable, EveryCommandAppearsOnceWithItsTexts)
     EXPECT_EQ(menuLabel(commandInfo(CommandId::Set)), "Se&t\tCtrl+T");
     EXPECT_EQ(menuLabel(commandInfo(CommandId::ViewMemo)), "&Memo");
     const CommandInfo& deleteAll = commandInfo(CommandId::DeleteAll);
-    EXPECT_EQ(menuLabel(deleteAll), "Delete &All\tCtrl+A");
+    EXPECT_EQ(menuLabel(deleteAll), "Delete &All") << "the label names no key that nothing answers";
     EXPECT_TRUE(deleteAll.shortcut.empty());
     EXPECT_EQ(commandInfo(CommandId::Clear).statusText, "Clear all the password");
     EXPECT_EQ(commandInfo(CommandId::QuickConnect).tooltip, "Quick Connect");

@@ -28,6 +28,23 @@ SavedValue savedValue(int row, std::string value)
     return saved;
 }
 
+std::vector<std::string> keysOf(const std::vector<ComparedRow>& rows)
+{
+    std::vector<std::string> keys;
+    for (const ComparedRow& row : rows)
+        keys.push_back(row.identifier);
+    return keys;
+}
+
+// Pairs the file's rows with the rows shown by position, as a file saved from the same list is.
+std::vector<ValueDifference> compareSameList(const std::vector<ComparedRow>& rows, const SavedConfiguration& saved)
+{
+    RowPairing pairing;
+    for (size_t index = 0; index < saved.values.size(); ++index)
+        pairing.pairs.push_back({saved.values[index].row, index});
+    return compareWithSaved(rows, saved, pairing);
+}
+
 }  // namespace
 
 TEST(ConfigurationComparison, SettableRowsExceptTheUnitsOwnNameAndAddressTakePart)
@@ -77,13 +94,15 @@ TEST(ConfigurationComparison, SavedValuesCompareAsTheFileKeepsThem)
         0, "03", "2.1",
         {{"Port 1", "p"}, {"a_b", "p"}, {"", "p"}, {longValue, "p"}, {"19200  bps", "p"}, {"other", "p"},
          {"tab\there", "p"}}));
-    EXPECT_EQ(compareWithSaved(rows, saved),
+    const std::vector<std::string> keys = keysOf(rows);
+    const std::vector<ListKeys> views{{keys, keys.size()}};
+    EXPECT_EQ(compareWithSaved(rows, saved, pairSavedRows(saved, keys, views)),
               (std::vector<ValueDifference>{{4, "1.1.5", "P1.1.5", "9600  bps", "19200  bps"}}))
         << "blanks, underscores, empty values and values cut at the reading limit compare equal to themselves";
 
     const std::vector<ComparedRow> changed{row("1.1.1", "Port 1"), row("1.1.2", "a b"), row("1.1.3", "now set"),
                                            row("1.1.4", std::string(49, 'v') + "w")};
-    EXPECT_EQ(compareWithSaved(changed, saved),
+    EXPECT_EQ(compareWithSaved(changed, saved, pairSavedRows(saved, keysOf(changed), views)),
               (std::vector<ValueDifference>{{2, "1.1.3", "P1.1.3", "now set", ""}}))
         << "a change beyond the 49 characters the file keeps cannot be seen";
 }
@@ -95,6 +114,6 @@ TEST(ConfigurationComparison, RowsOfTheFileOutsideTheListAreIgnoredAndTheLastOfA
     for (const auto& [index, value] : std::vector<std::pair<int, std::string>>{
              {-1, "x"}, {7, "x"}, {1, "c"}, {1, "b"}, {0, "z"}, {0, "y"}})
         saved.values.push_back(savedValue(index, value));
-    EXPECT_EQ(compareWithSaved(rows, saved), (std::vector<ValueDifference>{{0, "1.1.1", "P1.1.1", "a", "y"}}));
-    EXPECT_TRUE(compareWithSaved({}, saved).empty());
+    EXPECT_EQ(compareSameList(rows, saved), (std::vector<ValueDifference>{{0, "1.1.1", "P1.1.1", "a", "y"}}));
+    EXPECT_TRUE(compareSameList({}, saved).empty());
 }

@@ -62,14 +62,37 @@ TEST(ProductCatalogueTest, SelectingPastTheEntriesWarnsAndStillSelects)
     EXPECT_EQ(catalogue.selectedName(), "");
 }
 
-TEST(ProductCatalogueTest, MissingFileIsCreatedEmpty)
+TEST(ProductCatalogueTest, ReadingNeverCreatesTheFileAndNamesWhyNothingIsFound)
 {
     TempDir dir;
-    ProductCatalogue catalogue(dir.file("prodid.ini"));
-    EXPECT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Read);
-    EXPECT_TRUE(dir.exists("prodid.ini"));
+    const std::string path = dir.file("prodid.ini");
+    ProductCatalogue catalogue(path);
+    EXPECT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Unavailable);
+    EXPECT_FALSE(dir.exists("prodid.ini")) << "reading must leave no empty catalogue behind";
     EXPECT_EQ(catalogue.entryCount(), 0);
     EXPECT_EQ(catalogue.findById("01"), -1);
+
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"missing", "", "The product catalogue " + path + " is missing."},
+        {"empty", "", "The product catalogue " + path + " holds no product."},
+        {"blank lines", "\n\n", "The product catalogue " + path + " holds no product."},
+        {"one product", entryText(1, "QX100", "01"), ""},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) != "missing")
+            dir.write("prodid.ini", c.content);
+        catalogue.read();
+        EXPECT_EQ(catalogue.problem(), c.problem) << c.what;
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(catalogue.read(), ProductCatalogue::ReadResult::Unavailable);
+    EXPECT_EQ(catalogue.problem(), "The product catalogue " + path + " is not a regular file.");
 }
 
 TEST(ProductCatalogueTest, UnreadablePlaceReturnsZero)
