@@ -75,7 +75,7 @@ int runDiffCommand(CliContext& context, std::span<const std::string> rawArgument
     if (!differences)
         return kExitFailed;
     if (arguments.has("--json")) {
-        writeJson(context.out, differencesJson(*differences));
+        writeJson(context.out, "differences", differencesJson(*differences));
         return kExitDone;
     }
     for (const ValueDifference& difference : *differences)

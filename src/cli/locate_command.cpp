@@ -139,7 +139,7 @@ int runLocateCommand(CliContext& context, std::span<const std::string> arguments
 
     const LocatingTableModel& table = server.table();
     if (parsed.has("--json")) {
-        writeJson(context.out, tableRowsJson(table));
+        writeJson(context.out, "locations", tableRowsJson(table));
     } else {
         for (int row = 0; row < table.count(); ++row)
             context.out << table.rowLine(row) << '\n';

@@ -146,7 +146,7 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
         }
     }
     if (arguments.has("--json"))
-        writeJson(context.out, configurationRowsJson(device.configurationLines()));
+        writeJson(context.out, "configuration", configurationRowsJson(device.configurationLines()));
     else
         device.printConfiguration();
     return kExitDone;

@@ -134,7 +134,7 @@ int runMonitorCommand(CliContext& context, std::span<const std::string> rawArgum
     });
     starter.stop();
     if (json)
-        writeJson(context.out, tableRowsJson(table));
+        writeJson(context.out, "ports", tableRowsJson(table));
     else if (cycles > 0)
         printTable(context, table);
     return answered ? kExitDone : kExitFailed;

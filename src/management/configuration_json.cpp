@@ -68,9 +68,9 @@ QJsonArray tableRowsJson(const QAbstractItemModel& table)
     return rows;
 }
 
-void writeJson(std::ostream& out, const QJsonArray& document)
+void writeJson(std::ostream& out, const QString& name, const QJsonArray& rows)
 {
-    out << QJsonDocument(document).toJson(QJsonDocument::Indented).toStdString();
+    out << QJsonDocument(QJsonObject{{name, rows}}).toJson(QJsonDocument::Indented).toStdString();
     out.flush();
 }
 

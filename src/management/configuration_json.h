@@ -36,7 +36,8 @@ QJsonArray differencesJson(const std::vector<ValueDifference>& differences);
 // One object per row of a table, named by the column captions of its header.
 QJsonArray tableRowsJson(const QAbstractItemModel& table);
 
-// Writes the document, indented, with a line break at the end.
-void writeJson(std::ostream& out, const QJsonArray& document);
+// Writes {"NAME": rows}, indented, with a line break at the end: every document is an object of
+// named arrays, the shape the service's API gives the same rows.
+void writeJson(std::ostream& out, const QString& name, const QJsonArray& rows);
 
 }  // namespace quenda

@@ -140,8 +140,10 @@ TEST_F(LocateProgram, JsonNamesEveryColumnByItsCaption)
     const auto run = quenda(m_dir, {"locate", "--port", "47400", "--for", "3", "--json"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     QJsonParseError error;
-    const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8(), &error).array();
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    ASSERT_EQ(document.object().keys(), QStringList{"locations"}) << run.out.toStdString();
+    const QJsonArray devices = document.object().value("locations").toArray();
     ASSERT_EQ(devices.size(), 4) << run.out.toStdString();
     const QJsonObject kiln = devices[2].toObject();
     EXPECT_EQ(kiln.size(), 14);

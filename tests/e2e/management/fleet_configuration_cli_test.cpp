@@ -46,14 +46,16 @@ protected:
         return {};
     }
 
-    static QJsonArray jsonArray(const ProgramResult& result)
+    // The array named NAME of the object the document holds.
+    static QJsonArray jsonArray(const ProgramResult& result, const QString& name)
     {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
                                                          << result.out.toStdString();
-        EXPECT_TRUE(document.isArray()) << result.out.toStdString();
-        return document.array();
+        EXPECT_TRUE(document.isObject()) << result.out.toStdString();
+        EXPECT_EQ(document.object().keys(), QStringList{name}) << result.out.toStdString();
+        return document.object().value(name).toArray();
     }
 
 };
@@ -68,7 +70,7 @@ TEST_F(FleetConfigurationCli, DiffOfTwoDevicesPrintsExactlyTheRowsThatDiffer)
 
     const ProgramResult json = quenda({"diff", "two", "one", "--json"});
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
-    const QJsonArray rows = jsonArray(json);
+    const QJsonArray rows = jsonArray(json, "differences");
     ASSERT_EQ(rows.size(), 2) << json.out.toStdString();
     const QJsonObject web = rows[0].toObject();
     EXPECT_EQ(web.value("identifier").toString(), "2.1.3");
@@ -203,7 +205,7 @@ TEST_F(FleetConfigurationCli, GetJsonHoldsTheRowsOfTheTextOutput)
     const ProgramResult json = quenda({"get", "one", "--json"});
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
     const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
-    const QJsonArray rows = jsonArray(json);
+    const QJsonArray rows = jsonArray(json, "configuration");
     ASSERT_EQ(rows.size(), lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split('\t');

@@ -148,7 +148,8 @@ TEST_F(MonitorCli, JsonHoldsTheTableOfTheTextOutput)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
-    const QJsonArray ports = document.array();
+    ASSERT_EQ(document.object().keys(), QStringList{"ports"}) << json.out.toStdString();
+    const QJsonArray ports = document.object().value("ports").toArray();
     const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
     const QStringList captions = lines[0].split('\t');
     ASSERT_EQ(ports.size(), lines.size() - 1);

@@ -175,7 +175,7 @@ TEST_F(Serve, ConfigurationIsTheRowsOfGet)
 {
     const ProgramResult cli = s_folder->quenda({"get", "wide", "--json"});
     ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(cli.out.toUtf8()).array();
+    const QJsonArray rows = QJsonDocument::fromJson(cli.out.toUtf8()).object().value("configuration").toArray();
     ASSERT_FALSE(rows.isEmpty());
     for (const QString mac : {"00:90:e8:50:00:02", "00-90-e8-50-00-02"}) {
         const HttpResult result = get("/api/v1/devices/" + mac + "/configuration");
@@ -432,7 +432,7 @@ TEST(ServeWrites, SetAndRebootNeedTheToken)
     const ProgramResult read = folder.quenda({"get", "desk", "--json"});
     ASSERT_EQ(read.status, 0);
     bool found = false;
-    for (const QJsonValue& row : QJsonDocument::fromJson(read.out.toUtf8()).array())
+    for (const QJsonValue& row : QJsonDocument::fromJson(read.out.toUtf8()).object().value("configuration").toArray())
         if (row.toObject()["identifier"].toString() == "5.1.9") {
             found = true;
             EXPECT_EQ(row.toObject()["value"].toString(), "4100");
