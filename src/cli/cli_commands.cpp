@@ -35,8 +35,8 @@ std::span<const CliCommand> cliCommands()
          "--csv: CSV with a header row (RFC 4180)",
          runListCommand},
         {"get", "DEVICE [--class N [--port P]] [--user U] [--password-file FILE | --password P] [--json]",
-         "read the device's configuration; one line per row: identifier, class, parameter, value; --json: one JSON "
-         "array of objects with those fields",
+         "read the device's configuration; one line per row: identifier, class, parameter, value; --json: {\"configuration\": "
+         "[...]}, one object per row with those fields",
          runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",
          "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
@@ -59,8 +59,8 @@ std::span<const CliCommand> cliCommands()
         {"open", "web|telnet|ssh DEVICE [--dry-run]", "start the external tool; --dry-run prints program and arguments", runOpenCommand},
         {"locate", "[--port P] [--for SECONDS] [--json]",
          "run the locating server (port of the settings, or P) for SECONDS or until Ctrl+C; then one line per "
-         "reporting device: its 14 columns separated by tabs (--json: one JSON array of objects named by the "
-         "column captions); corrected addresses go to the device list",
+         "reporting device: its 14 columns separated by tabs (--json: {\"locations\": [...]}, "
+         "objects named by the column captions); corrected addresses go to the device list",
          runLocateCommand},
         {"traps", "[--count N] [--for SECONDS]",
          "receive traps on the trap port; prints and logs each record; ends after N traps or SECONDS", runTrapsCommand},
@@ -71,7 +71,7 @@ std::span<const CliCommand> cliCommands()
         {"monitor", "DEVICE [--cycles N] [--user U --password P] [--json]",
          "the port list and N poll cycles of the device's serial ports (default 1, 0: until Ctrl+C, the table "
          "after each); then the table: a header line and one line per port, tab-separated (--json, N above 0: "
-         "one JSON array of objects named by the column captions)",
+         "{\"ports\": [...]}, objects named by the column captions)",
          runMonitorCommand},
         {"diagnose", "DEVICE PORT [--equipment Device|LoopBack|None] [--data HEX] [--host-mode TEXT --tcp-port N]",
          "ping the device, connect to the port's TCP port and test the serial side; one line per stage; host "

@@ -26,7 +26,7 @@ struct ConfigurationLine {
 // The configuration lines of the rows the list shows, in list order.
 std::vector<ConfigurationLine> configurationLinesOf(ConfigurationListModel& list);
 
-// The `--json` documents of get, diff, monitor and locate (each an array of objects), and the
+// The `--json` documents of get, diff, monitor and locate (each an object with one named array of objects), and the
 // arrays of the service's documents.
 
 // Configuration rows: {"identifier", "class", "parameter", "value"}.
