@@ -2,17 +2,15 @@
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
-#include <csignal>
 #include <ostream>
-#include <unistd.h>
 
 #include "cli/cli_command.h"
+#include "cli/stop_signals.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
 #include "common/console_state.h"
@@ -37,14 +35,6 @@ namespace {
 constexpr std::array<std::string_view, 3> kValueOptions{"--listen", "--interval", "--token-file"};
 constexpr std::array<std::string_view, 1> kFlags{"--allow-writes"};
 constexpr int kMaxIntervalSeconds = 24 * 3600;
-
-int g_stopPipe[2] = {-1, -1};
-
-void onStopSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_stopPipe[1], &byte, 1);
-}
 
 struct ListenAddress {
     QHostAddress address;
@@ -167,22 +157,17 @@ int runServeCommand(CliContext& context, std::span<const std::string> arguments)
     poller.start();
 
     QEventLoop loop;
-    if (::pipe(g_stopPipe) != 0)
-        return kExitFailed;
-    QSocketNotifier stopNotifier(g_stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    const auto previousInt = std::signal(SIGINT, onStopSignal);
-    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
-    loop.exec();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
+    {
+        const StopSignals stopSignals(loop);
+        if (!stopSignals.armed())
+            return kExitFailed;
+        loop.exec();
+    }
     log << "Stopping" << std::endl;
     poller.stop();
     if (traps)
         traps->receiver().stop();
     locator.stop();
-    ::close(g_stopPipe[0]);
-    ::close(g_stopPipe[1]);
     return kExitDone;
 }
 

@@ -2,17 +2,15 @@
 #include "cli/text_output.h"
 
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <array>
 #include <climits>
-#include <csignal>
 #include <ostream>
-#include <unistd.h>
 
 #include "traps/trap_port_probe.h"
 #include "cli/cli_command.h"
+#include "cli/stop_signals.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
 #include "common/working_directory.h"
@@ -25,15 +23,6 @@ namespace quenda {
 namespace {
 
 constexpr std::array<std::string_view, 2> kValueOptions{"--count", "--for"};
-
-// Ctrl+C and SIGTERM end the loop through a pipe, so the last records are still printed and flushed.
-int g_stopPipe[2] = {-1, -1};
-
-void onStopSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto ignored = ::write(g_stopPipe[1], &byte, 1);
-}
 
 // A positive number no larger than the most the option can mean; 0 when it is not given.
 double numberOption(const CliArguments& parsed, std::string_view option, double most)
@@ -101,20 +90,16 @@ int runTrapsCommand(CliContext& context, std::span<const std::string> arguments)
     context.err << "Listening for traps on UDP port " << trapPort() << ", receive buffer "
                 << service.receiver().receiveBufferBytes() << " bytes" << std::endl;
 
-    if (::pipe(g_stopPipe) != 0)
-        return kExitFailed;
-    QSocketNotifier stopNotifier(g_stopPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-    const auto previousInt = std::signal(SIGINT, onStopSignal);
-    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
-    if (seconds > 0)
-        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
+    {
+        // Ctrl+C and SIGTERM end the loop, so the last records are still printed and flushed.
+        const StopSignals stopSignals(loop);
+        if (!stopSignals.armed())
+            return kExitFailed;
+        if (seconds > 0)
+            QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     service.receiver().stop();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    ::close(g_stopPipe[0]);
-    ::close(g_stopPipe[1]);
     context.err << "Traps dropped: " << service.receiver().droppedCount() << std::endl;
     return service.receiver().logFailed() ? kExitFailed : kExitDone;
 }
