@@ -46,7 +46,10 @@ void printUsage(std::ostream& stream)
            << "Commands:\n";
     for (const CliCommand& command : cliCommands())
         stream << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
-    stream << "\nExit status: 0 done, 1 the operation failed, 2 bad usage.\n";
+    stream << "\nEvery command also takes --yes (answer its questions Yes), --reboot (reboot after a set),\n"
+           << "--trust-moved (send stored credentials to an address that only a location report gave)\n"
+           << "and the credentials options --user U, --password P, --password-file FILE.\n"
+           << "\nExit status: 0 done, 1 the operation failed, 2 bad usage.\n";
 }
 
 void printCommandUsage(std::ostream& stream, const CliCommand& command)
