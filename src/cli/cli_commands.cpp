@@ -77,8 +77,9 @@ std::span<const CliCommand> cliCommands()
          "ping the device, connect to the port's TCP port and test the serial side; one line per stage; host "
          "mode and TCP port come from a monitor poll of the device unless given",
          runDiagnoseCommand},
-        {"serve", "[--listen ADDRESS:PORT] [--interval S] [--allow-writes --token-file F]",
-         "poll the device table every S seconds (default 30), run the trap receiver and locating server as the "
+        {"serve", "[--listen ADDRESS:PORT] [--interval S] [--devices FILE] [--allow-writes --token-file F]",
+         "poll the device table (or the devices of FILE, written as Registration.txt is, read only) every S "
+         "seconds (default 30), run the trap receiver and locating server as the "
          "settings say, and serve Prometheus /metrics and the /api/v1 documents (127.0.0.1:9162 unless told); "
          "ends on SIGTERM",
          runServeCommand},

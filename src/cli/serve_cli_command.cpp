@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -13,9 +14,12 @@
 #include "cli/stop_signals.h"
 #include "cli/inventory_commands.h"
 #include "cli/managed_device.h"
+#include "common/atomic_file.h"
 #include "common/console_state.h"
 #include "inventory/device_inventory.h"
 #include "inventory/device_list.h"
+#include "inventory/device_list_format.h"
+#include "inventory/device_table.h"
 #include "locator/locating_server.h"
 #include "locator/locating_settings.h"
 #include "service/fleet_poller.h"
@@ -32,7 +36,7 @@ namespace quenda {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kValueOptions{"--listen", "--interval", "--token-file"};
+constexpr std::array<std::string_view, 4> kValueOptions{"--listen", "--interval", "--token-file", "--devices"};
 constexpr std::array<std::string_view, 1> kFlags{"--allow-writes"};
 constexpr int kMaxIntervalSeconds = 24 * 3600;
 
@@ -74,6 +78,37 @@ int intervalSeconds(const std::optional<std::string>& option)
     return seconds;
 }
 
+// The devices of FILE (written as "Registration.txt" is) in place of the working folder's list.
+// Such a list is only read: nothing the service learns is written back to it or to
+// "Registration.txt".
+bool readServedDevices(CliContext& context, const std::string& file)
+{
+    const std::filesystem::path given(file);
+    const std::string path =
+        given.is_absolute() ? file : (std::filesystem::path(context.invocationDirectory) / given).string();
+    const FileRead read = readUserFile(path);
+    if (read.status != FileReadStatus::Read) {
+        const std::string reason = read.status == FileReadStatus::Missing      ? "No such file or directory"
+                                   : read.status == FileReadStatus::NotRegular ? "it is " + fileKindText(path)
+                                                                                : read.reason();
+        context.err << "quenda serve: cannot read the device file " << path << ": " << reason << std::endl;
+        return false;
+    }
+    DeviceListContents contents = parseDeviceList(read.content);
+    for (DeviceRow& row : contents.rows)
+        if (context.devices.appendRow(std::move(row)) < 0)
+            break;
+    context.devices.clearModified();
+    if (!contents.rejected.empty())
+        context.err << "quenda serve: " << path << ": " << contents.rejected.size()
+                    << " lines hold no device and are skipped (the first is line " << contents.rejected.front().number
+                    << ")" << std::endl;
+    if (!contents.unreadText.empty())
+        context.err << "quenda serve: " << path << ": only the first " << contents.rows.size()
+                    << " devices are polled" << std::endl;
+    return true;
+}
+
 }  // namespace
 
 int runServeCommand(CliContext& context, std::span<const std::string> arguments)
@@ -96,7 +131,12 @@ int runServeCommand(CliContext& context, std::span<const std::string> arguments)
         }
         token = *read.token;
     }
-    openDeviceTable(context);
+    if (const auto devicesFile = parsed.value("--devices")) {
+        if (!readServedDevices(context, *devicesFile))
+            return kExitFailed;
+    } else {
+        openDeviceTable(context);
+    }
     std::ostream& log = context.err;
     const double startTime = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 

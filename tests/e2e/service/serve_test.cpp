@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -353,6 +354,45 @@ TEST_F(Serve, AStalledClientIsDisconnected)
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_EQ(socket.readAll(), "");
     EXPECT_EQ(get("/api/v1/devices").status, 200);
+}
+
+// --devices FILE polls the devices of that file in place of the working folder's list, and
+// leaves Registration.txt as it was.
+TEST_F(Serve, DevicesOfAFileInPlaceOfTheList)
+{
+    const std::string registration = s_folder->dir.path() + "/Registration.txt";
+    const auto contents = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    const QByteArray before = contents(registration);
+    const QList<QByteArray> lines = before.split('\n');
+    const auto wide = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+        return line.contains("00:90:e8:50:00:02");
+    });
+    ASSERT_NE(wide, lines.end()) << before.toStdString();
+    const std::string listPath = s_folder->dir.path() + "/one-device.txt";
+    std::ofstream(listPath) << wide->toStdString() << "\nnot a device line\n";
+
+    LoggingProcess served;
+    constexpr quint16 port = kPort + 10;
+    ASSERT_TRUE(s_folder->startServe(served, port, {"--devices", QString::fromStdString(listPath)}))
+        << served.log().toStdString();
+    EXPECT_TRUE(served.log().contains("1 lines hold no device and are skipped (the first is line 2)"))
+        << served.log().toStdString();
+    const QJsonArray devices = jsonObject(httpRequest("GET", port, "/api/v1/devices").body)["devices"].toArray();
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices[0].toObject()["mac"].toString(), "00:90:e8:50:00:02");
+    EXPECT_TRUE(devices[0].toObject()["up"].toBool());
+    EXPECT_EQ(served.stop(), 0);
+    EXPECT_EQ(contents(registration), before);
+
+    LoggingProcess missing;
+    ASSERT_TRUE(missing.start(test::programPath("quenda"),
+                              {"--dir", QString::fromStdString(s_folder->dir.path()), "serve", "--listen",
+                               QString("127.0.0.1:%1").arg(port), "--devices", "no-such-list.txt"}));
+    EXPECT_EQ(missing.waitForExit(10000), 1);
+    EXPECT_TRUE(missing.log().contains("cannot read the device file")) << missing.log().toStdString();
 }
 
 TEST(ServeUsage, RefusesBadOptions)
