@@ -58,6 +58,7 @@ public:
 
     ManagementSession& session() { return *m_session; }
     DeviceInventory& inventory() { return m_parts.inventory; }
+    const WorkingDirectory& workingDirectory() const { return m_parts.workingDirectory; }
     // Runs job with the session to itself as soon as no poll is in flight; the job calls its
     // argument when it is done, and polling goes on.
     void runBetweenDevices(std::function<void(std::function<void()> done)> job);

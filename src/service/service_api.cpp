@@ -9,7 +9,11 @@
 #include <map>
 #include <memory>
 
+#include "common/atomic_file.h"
 #include "common/mac_text.h"
+#include "common/working_directory.h"
+#include "config/configuration_file.h"
+#include "config/configuration_file_operations.h"
 #include "inventory/device_inventory.h"
 #include "inventory/device_json.h"
 #include "inventory/device_list.h"
@@ -172,6 +176,11 @@ ApiReply ServiceApi::handle(const ApiRequest& request)
             return onlyGet([&] { return configuration(mac); });
         if (parts[2] == "monitor")
             return onlyGet([&] { return monitor(mac); });
+        if (parts[2] == "load") {
+            if (request.method != "POST")
+                return errorReply(405, "method " + QString::fromLatin1(request.method) + " not allowed on " + path);
+            return loadRequest(request, mac);
+        }
         if (parts[2] == "reboot") {
             if (request.method != "POST")
                 return errorReply(405, "method " + QString::fromLatin1(request.method) + " not allowed on " + path);
@@ -290,6 +299,33 @@ ApiReply ServiceApi::setRequest(const ApiRequest& request, const std::string& ma
     return write(request, mac, std::move(record));
 }
 
+ApiReply ServiceApi::loadRequest(const ApiRequest& request, const std::string& mac)
+{
+    if (auto refusal = refuseWrite(request, mac, "load"))
+        return *refusal;
+    // {"file": "NAME.CNF", "reboot": false}: a saved configuration of the working folder.
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return errorReply(400, "the body is not a JSON object: " + error.errorString());
+    const QJsonValue file = document.object().value("file");
+    const QJsonValue reboot = document.object().value("reboot");
+    const QString name = file.toString();
+    // Only a file of the working folder itself: no folder part, nothing hidden.
+    const bool plainName = !name.isEmpty() && !name.contains('/') && !name.startsWith('.') &&
+                           name.endsWith(QString::fromLatin1(kConfigurationExtension.data(),
+                                                             static_cast<qsizetype>(kConfigurationExtension.size())),
+                                         Qt::CaseInsensitive);
+    if (!file.isString() || !plainName || !(reboot.isUndefined() || reboot.isBool()))
+        return errorReply(400, "the body needs \"file\": the name of a .CNF file of the working folder, and "
+                               "\"reboot\" is true or false");
+    WriteRecord record;
+    record.action = "load";
+    record.file = name.toStdString();
+    record.reboot = reboot.toBool(false);
+    return write(request, mac, std::move(record));
+}
+
 std::optional<ApiReply> ServiceApi::refuseWrite(const ApiRequest& request, const std::string& key,
                                                 const std::string& action) const
 {
@@ -321,6 +357,8 @@ ApiReply ServiceApi::write(const ApiRequest& request, const std::string& key, Wr
     record.device = mac;
     record.caller = caller;
     std::string what = action;
+    if (!record.file.empty())
+        what += " " + record.file;
     for (const auto& [identifier, value] : record.values)
         what += " " + identifier + "=" + value;
     if (record.reboot)
@@ -383,11 +421,19 @@ void ServiceApi::afterGet(size_t index, const std::function<void(bool, const std
     }
     // Marks left by an earlier device or write are not this write's changes.
     session.configurationList().clearAllModifiedMarks();
+    if (record.action == "load") {
+        if (const std::string problem = markSavedValues(record); !problem.empty()) {
+            session.configurationList().clearAllModifiedMarks();
+            return finish(false, problem);
+        }
+    }
     for (const auto& [identifier, value] : record.values)
         if (const std::string problem = markNewValue(session, identifier, value); !problem.empty()) {
             session.configurationList().clearAllModifiedMarks();
             return finish(false, problem);
         }
+    if (record.action == "load" && !anyRowModified(session.configurationList()))
+        return finish(true, "the device already holds the saved values; nothing sent");
     m_parts.prompter.setWriteConfirmed(true, record.reboot);
     const bool reboot = record.reboot;
     if (session.requestOperation(Operation::Set) == 0)
@@ -402,6 +448,23 @@ void ServiceApi::afterGet(size_t index, const std::function<void(bool, const std
         const std::string rebooted = outcomeText(outcomes, Operation::Reboot);
         finish(rebooted == "answered", "set answered, reboot " + rebooted);
     });
+}
+
+std::string ServiceApi::markSavedValues(const WriteRecord& record)
+{
+    const std::string path = m_parts.poller.workingDirectory().filePath(record.file);
+    const FileRead read = readUserFile(path);
+    if (read.status != FileReadStatus::Read)
+        return record.file + ": " +
+               (read.status == FileReadStatus::Missing ? std::string("no such file") : read.reason());
+    ManagementSession& session = m_parts.poller.session();
+    // The same rules as Load in the window and quenda load: the model check and the pairing
+    // of each saved value with its own parameter; what they refuse is told through the prompter.
+    ConfigurationFileOperations files(session.configurationList(), m_parts.prompter);
+    if (!files.applySavedText(m_parts.poller.inventory().devices().selectedDevice(), read.content,
+                              LoadScope::WholeFile))
+        return record.file + " does not match the device (see the log)";
+    return {};
 }
 
 }  // namespace quenda

@@ -39,8 +39,10 @@ struct WriteRecord {
     std::string caller;
     std::string state = "queued";  // queued, running, done, failed
     std::string result;
-    // A set: the values by identifier, and whether the device reboots after it.
+    // A set: the values by identifier, and whether the device reboots after it (a load too).
     std::vector<std::pair<std::string, std::string>> values;
+    // A load: the saved configuration's file name in the working folder.
+    std::string file;
     bool reboot = false;
 };
 
@@ -76,6 +78,9 @@ private:
     std::optional<ApiReply> refuseWrite(const ApiRequest& request, const std::string& key,
                                         const std::string& action) const;
     ApiReply setRequest(const ApiRequest& request, const std::string& mac);
+    ApiReply loadRequest(const ApiRequest& request, const std::string& mac);
+    // Marks the values of the write's saved file; empty when they are marked, else why not.
+    std::string markSavedValues(const WriteRecord& record);
     ApiReply write(const ApiRequest& request, const std::string& mac, WriteRecord record);
     void runWrite(size_t index, std::function<void()> done);
     void afterGet(size_t index, const std::function<void(bool, const std::string&)>& finish);

@@ -516,6 +516,50 @@ TEST(ServeWrites, SetAndRebootNeedTheToken)
     EXPECT_TRUE(serve.log().endsWith("Stopping\n")) << serve.log().toStdString();
 }
 
+// A load writes a saved configuration of the working folder, with the rules of quenda load; a
+// name outside the folder is refused, a missing file fails the write.
+TEST(ServeWrites, LoadOfASavedConfiguration)
+{
+    FleetFolder folder;
+    ASSERT_TRUE(folder.start({"127.0.6.2 00:90:e8:60:00:02 52 1.3 1 shelf"}));
+    const auto tcpPort = [&folder]() -> QString {
+        const ProgramResult read = folder.quenda({"get", "shelf", "--json"});
+        for (const QJsonValue& row : QJsonDocument::fromJson(read.out.toUtf8()).object().value("configuration").toArray())
+            if (row.toObject()["identifier"].toString() == "5.1.9")
+                return row.toObject()["value"].toString();
+        return "(no 5.1.9 in) " + read.out + read.err;
+    };
+    const QString saved = tcpPort();
+    ASSERT_EQ(folder.quenda({"save", "shelf", QString::fromStdString(folder.dir.path() + "/shelf.CNF")}).status, 0);
+    ASSERT_EQ(folder.quenda({"set", "shelf", "5.1.9=4321", "--yes"}).status, 0);
+    ASSERT_EQ(tcpPort(), "4321");
+
+    const std::string tokenPath = folder.dir.path() + "/token";
+    std::ofstream(tokenPath) << "l0ad-token\n";
+    ASSERT_EQ(::chmod(tokenPath.c_str(), 0600), 0);
+    LoggingProcess serve;
+    constexpr quint16 port = 19164;
+    ASSERT_TRUE(folder.startServe(serve, port, {"--allow-writes", "--token-file", QString::fromStdString(tokenPath)}))
+        << serve.log().toStdString();
+    const QString load = "/api/v1/devices/00:90:e8:60:00:02/load";
+    for (const QByteArray& body : {QByteArray(R"({"file":"../shelf.CNF"})"), QByteArray(R"({"file":".CNF"})"),
+                                   QByteArray(R"({"file":"shelf.txt"})"), QByteArray(R"({"file":7})"),
+                                   QByteArray(R"({"file":"shelf.CNF","reboot":1})")})
+        EXPECT_EQ(httpRequest("POST", port, load, body, "Bearer l0ad-token").status, 400) << body.toStdString();
+    EXPECT_EQ(httpRequest("POST", port, load, R"({"file":"shelf.CNF"})", "Bearer wrong").status, 401);
+    EXPECT_EQ(httpRequest("GET", port, load).status, 405);
+
+    ASSERT_EQ(httpRequest("POST", port, load, R"({"file":"shelf.CNF"})", "Bearer l0ad-token").status, 202);
+    EXPECT_TRUE(serve.log().contains("write 1: load shelf.CNF of 00:90:e8:60:00:02 from 127.0.0.1"))
+        << serve.log().toStdString();
+    ASSERT_TRUE(serve.waitForLog("write 1 done: set answered", 10000)) << serve.log().toStdString();
+    EXPECT_EQ(tcpPort(), saved);
+
+    ASSERT_EQ(httpRequest("POST", port, load, R"({"file":"gone.CNF"})", "Bearer l0ad-token").status, 202);
+    ASSERT_TRUE(serve.waitForLog("write 2 failed: gone.CNF: no such file", 10000)) << serve.log().toStdString();
+    EXPECT_EQ(serve.stop(), 0);
+}
+
 // Asks Prometheus for a query's result once per scrape until the check passes or the time is up.
 class PrometheusQuery {
 public:
