@@ -88,6 +88,18 @@ public:
                serve.waitForLog("First poll cycle done", 20000);
     }
 
+    // The service with writes allowed, behind a token file (mode 0600) holding token.
+    ::testing::AssertionResult startServeWithWrites(LoggingProcess& serve, quint16 port, const std::string& token) const
+    {
+        const std::string tokenPath = dir.path() + "/token";
+        std::ofstream(tokenPath) << token << '\n';
+        if (::chmod(tokenPath.c_str(), 0600) != 0)
+            return ::testing::AssertionFailure() << "cannot make " << tokenPath << " 0600";
+        if (!startServe(serve, port, {"--allow-writes", "--token-file", QString::fromStdString(tokenPath)}))
+            return ::testing::AssertionFailure() << serve.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     test::TempDir dir;
     test::VirtualFleet fleet{dir};
 };
@@ -431,13 +443,9 @@ TEST(ServeWrites, SetAndRebootNeedTheToken)
 {
     FleetFolder folder;
     ASSERT_TRUE(folder.start({"127.0.6.1 00:90:e8:60:00:01 52 1.3 1 desk"}));
-    const std::string tokenPath = folder.dir.path() + "/token";
-    std::ofstream(tokenPath) << "c0rrect-horse\n";
-    ASSERT_EQ(::chmod(tokenPath.c_str(), 0600), 0);
     LoggingProcess serve;
     constexpr quint16 port = 19163;
-    ASSERT_TRUE(folder.startServe(serve, port, {"--allow-writes", "--token-file", QString::fromStdString(tokenPath)}))
-        << serve.log().toStdString();
+    ASSERT_TRUE(folder.startServeWithWrites(serve, port, "c0rrect-horse"));
     const QString path = "/api/v1/devices/00:90:e8:60:00:01/reboot";
 
     for (const QByteArray& authorization : {QByteArray(), QByteArray("Bearer wrong"), QByteArray("Bearer c0rrect-hors"),
@@ -534,13 +542,9 @@ TEST(ServeWrites, LoadOfASavedConfiguration)
     ASSERT_EQ(folder.quenda({"set", "shelf", "5.1.9=4321", "--yes"}).status, 0);
     ASSERT_EQ(tcpPort(), "4321");
 
-    const std::string tokenPath = folder.dir.path() + "/token";
-    std::ofstream(tokenPath) << "l0ad-token\n";
-    ASSERT_EQ(::chmod(tokenPath.c_str(), 0600), 0);
     LoggingProcess serve;
     constexpr quint16 port = 19164;
-    ASSERT_TRUE(folder.startServe(serve, port, {"--allow-writes", "--token-file", QString::fromStdString(tokenPath)}))
-        << serve.log().toStdString();
+    ASSERT_TRUE(folder.startServeWithWrites(serve, port, "l0ad-token"));
     const QString load = "/api/v1/devices/00:90:e8:60:00:02/load";
     for (const QByteArray& body : {QByteArray(R"({"file":"../shelf.CNF"})"), QByteArray(R"({"file":".CNF"})"),
                                    QByteArray(R"({"file":"shelf.txt"})"), QByteArray(R"({"file":7})"),
