@@ -1,3 +1,4 @@
+#include "cli/assign_command.h"
 #include "cli/cli_command.h"
 #include "cli/diagnosis_commands.h"
 #include "cli/diff_command.h"
@@ -40,7 +41,15 @@ std::span<const CliCommand> cliCommands()
          runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",
          "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
-        {"reboot", "DEVICE [--yes]", "reboot the device (--yes confirms)", runRebootCommand},
+        {"reboot", "DEVICE [--yes] [--wait]",
+         "reboot the device (--yes confirms); --wait: probe it until it answers again, then \"NAME back online after N s\" "
+         "on stderr (exit 1 when it did not come back)",
+         runRebootCommand},
+        {"assign", "DEVICE IP/PREFIX [--gateway G] [--yes]",
+         "give a device (one found by probe, even outside this subnet) a new address: checks it, sets IP mode, "
+         "address, netmask and gateway, reboots the device and follows it there; its row in the device list "
+         "takes the new address (--yes confirms)",
+         runAssignCommand},
         {"save", "DEVICE FILE", "save the device's configuration to a .CNF file", runSaveCommand},
         {"load", "DEVICE FILE [--yes] [--reboot]  |  load FILE.CNF DEVICE... [--yes] [--reboot]",
          "load a .CNF file of the same product and firmware and write its values to the device; when the first "

@@ -7,6 +7,7 @@
 
 #include "common/console_state.h"
 #include "inventory/device_inventory.h"
+#include "cli/assign_command.h"
 #include "cli/assignment.h"
 #include "cli/cli_command.h"
 #include "management/configuration_json.h"
@@ -17,6 +18,7 @@
 #include "config/configuration_file.h"
 #include "config/port_rows.h"
 #include "management/configuration_edit.h"
+#include "management/reboot_follow.h"
 #include "common/atomic_file.h"
 
 #include <filesystem>
@@ -294,16 +296,31 @@ int runLoadCommand(CliContext& context, std::span<const std::string> rawArgument
 
 int runRebootCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
-    const CliArguments arguments(rawArguments, {}, {});
+    constexpr std::array<std::string_view, 1> kFlags{"--wait"};
+    const CliArguments arguments(rawArguments, {}, kFlags);
     const std::string& deviceName = deviceArgument(arguments);
     if (arguments.positional().size() > 1)
         throw CliUsageError{"reboot takes one DEVICE"};
     ManagedDevice device(context);
     if (!device.select(deviceName) || !device.readConfiguration())
         return kExitFailed;
+    std::unique_ptr<RebootFollow> follow;
+    std::unique_ptr<RebootFollowOutcome> followed;
+    if (arguments.has("--wait")) {
+        follow = std::make_unique<RebootFollow>(
+            device.session().engine(),
+            [&context]() -> std::optional<FollowTarget> {
+                const DeviceRow* row = context.devices.selectedDevice();
+                return row ? std::optional(followTargetOf(*row)) : std::nullopt;
+            },
+            returnWatchTimingsFromEnvironment());
+        followed = std::make_unique<RebootFollowOutcome>(*follow);
+    }
     if (!device.run(Operation::Reboot))
         return kExitFailed;
-    return device.outcomeOf(Operation::Reboot) == OperationOutcome::Answered ? kExitDone : kExitFailed;
+    if (device.outcomeOf(Operation::Reboot) != OperationOutcome::Answered)
+        return kExitFailed;
+    return !followed || followed->wait(context.err) ? kExitDone : kExitFailed;
 }
 
 }  // namespace quenda

@@ -36,6 +36,10 @@ public:
     // next device, when a command works through several).
     void offerGivenCredentialsAgain() { m_credentialsUsed = false; }
 
+    // The question after a set whether to reboot now is answered OK from here on (a command
+    // whose confirmation already covered the reboot).
+    void acceptRebootAfterSet() { m_answers.acceptReboot = true; }
+
     // A file that exists could not be read during the run.
     bool reportedUnreadableFile() const { return m_unreadableFile; }
 

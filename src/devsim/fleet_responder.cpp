@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "devsim/address_move.h"
 #include "devsim/parameter_table_library.h"
 #include "devsim/probe_answer_writer.h"
 
@@ -147,6 +148,7 @@ void FleetResponder::answerManagementRequest(const VirtualDevice& device, const 
             m_log(device.addressText() + " is silent and ignores command " + std::to_string(request.command));
         return;
     }
+    const uint32_t rebootsBefore = runtimeOf(device).reboots;
     ManagementResult result = ManagementResponder(device, runtimeOf(device)).respond(request, datagram.received);
     for (const std::string& problem : result.problems)
         noteMalformed(datagram, device.addressText(), problem);
@@ -157,6 +159,30 @@ void FleetResponder::answerManagementRequest(const VirtualDevice& device, const 
         addAnswer(device, std::move(answer), answers);
     if (m_loginObserver && result.credentialsAccepted)
         m_loginObserver(device, *result.credentialsAccepted, request.user);
+    // The answer to the reboot left from the old address; the device comes back at the new one.
+    if (runtimeOf(device).reboots != rebootsBefore)
+        moveToConfiguredAddress(static_cast<size_t>(&device - m_devices.data()));
+}
+
+void FleetResponder::moveToConfiguredAddress(size_t index)
+{
+    VirtualDevice& device = m_devices[index];
+    const AddressMove move = decideAddressMove(device.address, configuredAddress(m_runtimes[index].store),
+                                               [this](uint32_t address) { return m_byAddress.contains(address); });
+    switch (move.verdict) {
+    case AddressMove::Verdict::Stay:
+        return;
+    case AddressMove::Verdict::Refuse:
+        m_log(device.addressText() + " keeps its address: the IP parameter " + ipv4Text(move.address) + " is " +
+              move.reason);
+        return;
+    case AddressMove::Verdict::Move:
+        m_log(device.addressText() + " moves to " + ipv4Text(move.address) + " as it reboots");
+        m_byAddress.erase(device.address);
+        device.address = move.address;
+        m_byAddress.emplace(device.address, index);
+        return;
+    }
 }
 
 // The device's timing and truncation faults apply to every answer it gives.

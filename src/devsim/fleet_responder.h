@@ -62,6 +62,8 @@ private:
                                  const IncomingDatagram& datagram, std::vector<OutgoingDatagram>& answers);
     void addAnswer(const VirtualDevice& device, std::vector<uint8_t> bytes, std::vector<OutgoingDatagram>& answers) const;
     DeviceRuntime& runtimeOf(const VirtualDevice& device);
+    // After a reboot: to the address of the device's IP parameter, within loopback only.
+    void moveToConfiguredAddress(size_t index);
 
     std::vector<VirtualDevice> m_devices;
     std::vector<DeviceRuntime> m_runtimes;

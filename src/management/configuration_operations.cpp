@@ -192,6 +192,8 @@ void SetOperation::handleAnswer(const ManagementResponse& response)
                                          MessageIcon::Question);
     if (answer == Answer::Ok)
         emit rebootRequested();
+    else
+        emit rebootDeclined();
 }
 
 void SetOperation::expired()

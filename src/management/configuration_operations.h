@@ -71,6 +71,8 @@ public:
 
 signals:
     void rebootRequested();
+    // The question after the set was answered Cancel.
+    void rebootDeclined();
 
 private:
     int start() override { return sendPart(); }

@@ -38,6 +38,7 @@ int ManagementOperations::start(Operation operation, int argument)
         m_setUnanswered = false;
         auto set = std::make_unique<SetOperation>(m_host, m_builder, m_models.list, m_prompter, m_timings);
         connect(set.get(), &SetOperation::rebootRequested, this, [this] { start(Operation::Reboot); });
+        connect(set.get(), &SetOperation::rebootDeclined, this, &ManagementOperations::rebootAfterSetDeclined);
         return m_engine.run(std::move(set));
     }
     case Operation::Reboot:

@@ -51,6 +51,10 @@ public:
     MonitorPacing& pacing() { return m_pacing; }
     const MonitorPacing& pacing() const { return m_pacing; }
 
+signals:
+    // The question after an answered set was declined: the device was not rebooted.
+    void rebootAfterSetDeclined();
+
 private:
     void onEnded(Operation operation, OperationOutcome outcome);
     void onRefused();

@@ -80,5 +80,48 @@ TEST_F(FleetRebootTest, WhileRebootingEveryDatagramIsStillLogged)
     EXPECT_EQ(m_fleet.runtime(0).reboots, 1u);
 }
 
+// A reboot brings the device back at the address its IP parameter holds, within loopback only.
+struct AddressChange {
+    const char* configured;
+    uint32_t expectedAddress;
+    const char* expectedLog;
+};
+
+class FleetAddressChangeTest : public FleetRebootTest, public ::testing::WithParamInterface<AddressChange> {};
+
+TEST_P(FleetAddressChangeTest, RebootTakesTheConfiguredAddressWithinLoopbackOnly)
+{
+    const AddressChange& change = GetParam();
+    DeviceRuntime& runtime = m_fleet.runtime(0);
+    ASSERT_TRUE(runtime.store.hasTable());
+    const auto row = runtime.store.table().findByLabel("IP Address", 0);
+    ASSERT_TRUE(row);
+    runtime.store.setText(*row, change.configured);
+
+    const auto now = std::chrono::steady_clock::now();
+    const auto answers = send(rebootRequest({0x00, 0x00, 0x00}), now);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers.front().source, kDevice) << "the reboot is answered from the old address";
+    EXPECT_EQ(m_fleet.devices().front().address, change.expectedAddress);
+    EXPECT_TRUE(logged(change.expectedLog)) << change.configured;
+
+    // After the reboot's silence the probe is answered at the device's address only.
+    const auto later = now + std::chrono::hours(1);
+    const std::vector<uint8_t> probe{0x03, 0xA8, 0x16, 0xDA};
+    const auto there = m_fleet.respond(IncomingDatagram{probe, kConsole, 40000, change.expectedAddress, later});
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_EQ(there.front().source, change.expectedAddress);
+    if (change.expectedAddress != kDevice) {
+        m_log.clear();
+        EXPECT_TRUE(m_fleet.respond(IncomingDatagram{probe, kConsole, 40000, kDevice, later}).empty());
+        EXPECT_TRUE(logged("no device at 127.0.2.1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, FleetAddressChangeTest,
+    ::testing::Values(AddressChange{"127.0.9.9", 0x7F000909, "127.0.2.1 moves to 127.0.9.9 as it reboots"},
+                      AddressChange{"10.0.0.5", kDevice, "127.0.2.1 keeps its address: the IP parameter 10.0.0.5 is outside 127.0.0.0/8"}));
+
 }  // namespace
 }  // namespace quenda::devsim
