@@ -45,8 +45,11 @@ const QString& ProbeExchange::interfaceName(int index)
 
 void ProbeExchange::broadcast(std::span<const NetworkInterfaceInfo> interfaces, std::span<const std::string> names)
 {
-    begin();
+    m_acceptedInterfaces.clear();
     m_interfaceNames.clear();
+    setProbeRunning(true);
+    m_checksumErrors = 0;
+    m_answersLeftOut = 0;
     InterfaceChoice choice = chooseInterfaces(interfaces, names);
     if (names.empty())
         sendRequest(QHostAddress(QHostAddress::Broadcast));
@@ -64,6 +67,8 @@ void ProbeExchange::broadcast(std::span<const NetworkInterfaceInfo> interfaces, 
         m_acceptedInterfaces.clear();
     m_skipped = skippedInterfacesText(choice.skipped);
     openWindow();
+    m_probing = true;
+    emit probingChanged(true);
 }
 
 void ProbeExchange::send(const QHostAddress& destination)

@@ -88,11 +88,14 @@ TEST_F(ProbeSessionTest, AddsTickedRowsAndReportsWhenNoneIsTicked)
     m_session.addChecked(table);
     EXPECT_EQ(m_session.statusText(), "2 devices added successfully : ");
     EXPECT_FALSE(m_session.failed());
-    EXPECT_EQ(table.rows, (std::vector<DeviceRow>{
-                              rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.1", "2", "", "Quick", "STATUS_CORRECT_ID"}),
-                              rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe",
-                                     "STATUS_EMPTY_ID"}),
-                          }));
+    // Both take the interface the probe heard them on: the loopback interface of the namespace.
+    std::vector<DeviceRow> added{
+        rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.1", "2", "", "Quick", "STATUS_CORRECT_ID"}),
+        rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe", "STATUS_EMPTY_ID"}),
+    };
+    for (DeviceRow& row : added)
+        row.setInterfaceName("lo");
+    EXPECT_EQ(table.rows, added);
     // Rows stay ticked; adding again changes nothing but still counts them.
     m_session.addChecked(table);
     EXPECT_EQ(table.rows.size(), 2u);
@@ -128,8 +131,9 @@ TEST_F(ProbeSessionTest, NoAnswerIsReportedAndLateAnswersAreStillListed)
     QSignalSpy appended(&m_session, &ProbeSession::rowAppended);
     device.writeDatagram(withChecksum, QHostAddress::LocalHost, m_session.localPort());
     ASSERT_TRUE(appended.wait(3000));
-    EXPECT_EQ(m_session.rows().at(0),
-              rowOf({"late", "127.0.4.7", "00:90:e8:00:00:07", "01", "1.0", "1", "4", "probe", ""}));
+    DeviceRow lateRow = rowOf({"late", "127.0.4.7", "00:90:e8:00:00:07", "01", "1.0", "1", "4", "probe", ""});
+    lateRow.setInterfaceName("lo");
+    EXPECT_EQ(m_session.rows().at(0), lateRow);
     EXPECT_TRUE(m_prompter.messages().empty());
 }
 
