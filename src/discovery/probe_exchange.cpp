@@ -29,7 +29,7 @@ ProbeExchange::~ProbeExchange()
 
 void ProbeExchange::receive(const QByteArray& datagram, const QHostAddress& sender, int interfaceIndex)
 {
-    if (!m_acceptedInterfaces.empty() && !m_acceptedInterfaces.contains(interfaceIndex))
+    if (m_limited && !m_acceptedInterfaces.contains(interfaceIndex))
         return;
     emit datagramReceived(datagram, sender.toString(), interfaceName(interfaceIndex));
 }
@@ -47,11 +47,13 @@ void ProbeExchange::broadcast(std::span<const NetworkInterfaceInfo> interfaces, 
 {
     m_acceptedInterfaces.clear();
     m_interfaceNames.clear();
+    // Limited to named interfaces, answers are taken only from those the request went out through.
+    m_limited = !names.empty();
     setProbeRunning(true);
     m_checksumErrors = 0;
     m_answersLeftOut = 0;
     InterfaceChoice choice = chooseInterfaces(interfaces, names);
-    if (names.empty())
+    if (!m_limited)
         sendRequest(QHostAddress(QHostAddress::Broadcast));
     for (const NetworkInterfaceInfo& interface : choice.chosen) {
         if (m_socket.sendDatagramVia(kProbeRequest, QHostAddress(QHostAddress::Broadcast), m_timings.devicePort,
@@ -60,11 +62,6 @@ void ProbeExchange::broadcast(std::span<const NetworkInterfaceInfo> interfaces, 
         else
             choice.skipped.push_back({interface.name, m_socket.lastSendError().toStdString()});
     }
-    // Limited to interfaces of which none could send: nothing may be taken.
-    if (!names.empty() && m_acceptedInterfaces.empty())
-        m_acceptedInterfaces.insert(-1);
-    if (names.empty())
-        m_acceptedInterfaces.clear();
     m_skipped = skippedInterfacesText(choice.skipped);
     openWindow();
     m_probing = true;
@@ -73,7 +70,7 @@ void ProbeExchange::broadcast(std::span<const NetworkInterfaceInfo> interfaces, 
 
 void ProbeExchange::send(const QHostAddress& destination)
 {
-    m_acceptedInterfaces.clear();
+    m_limited = false;
     m_skipped.clear();
     setProbeRunning(true);
     m_checksumErrors = 0;
@@ -86,7 +83,7 @@ void ProbeExchange::send(const QHostAddress& destination)
 
 void ProbeExchange::begin()
 {
-    m_acceptedInterfaces.clear();
+    m_limited = false;
     m_skipped.clear();
     setProbeRunning(true);
     m_checksumErrors = 0;

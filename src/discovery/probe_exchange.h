@@ -112,7 +112,9 @@ private:
     int m_checksumErrors = 0;   // answers with a wrong checksum since the probe was sent
     size_t m_answersLeftOut = 0;
     std::string m_skipped;
-    // Indexes of the interfaces answers are taken from; empty: any.
+    // A probe limited to named interfaces takes answers from the indexes of those it went out
+    // through only.
+    bool m_limited = false;
     std::set<int> m_acceptedInterfaces;
     std::map<int, QString> m_interfaceNames;
     bool m_failed = false;
