@@ -2,6 +2,9 @@
 // 700 must be, none lost) and the console's CPU time for the window. It sends a broadcast,
 // so it refuses to run unless every network interface is loopback:
 //   scripts/netns-run build/bench/bench_probe_fleet
+// The same probe with the 700 devices spread over three interfaces (sites built by
+// scripts/netns-sites, every address in 127.0.0.0/8) runs from its script:
+//   bench/probe_sites.sh
 #include <benchmark/benchmark.h>
 #include "bench_support.h"
 
@@ -12,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "common/prompter.h"
@@ -33,7 +37,7 @@ double processCpuMs()
            usage.ru_stime.tv_usec / 1000.0;
 }
 
-void BM_BroadcastProbeOf700Devices(benchmark::State& state)
+void probeOf700Devices(benchmark::State& state)
 {
     double listedMin = kFleetSize;
     double cpuMs = 0;
@@ -56,7 +60,38 @@ void BM_BroadcastProbeOf700Devices(benchmark::State& state)
     if (listedMin < kFleetSize)
         state.SkipWithError("devices were lost");
 }
+void BM_BroadcastProbeOf700Devices(benchmark::State& state)
+{
+    probeOf700Devices(state);
+}
 BENCHMARK(BM_BroadcastProbeOf700Devices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The devices answer in three sites, each behind an interface of its own.
+void BM_ProbeOf700DevicesOnThreeSites(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("QUENDA_NETNS_SITES")) {
+        state.SkipWithError("the sites are built by bench/probe_sites.sh");
+        return;
+    }
+    probeOf700Devices(state);
+}
+BENCHMARK(BM_ProbeOf700DevicesOnThreeSites)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Inside the namespaces of scripts/netns-sites every interface is loopback or a site's, and
+// every address is in 127.0.0.0/8.
+bool onlySiteInterfaces()
+{
+    if (qEnvironmentVariableIsEmpty("QUENDA_NETNS_SITES"))
+        return false;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        if (!(interface.flags() & QNetworkInterface::IsLoopBack) && !interface.name().startsWith("qsite"))
+            return false;
+        for (const QNetworkAddressEntry& entry : interface.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && (entry.ip().toIPv4Address() >> 24) != 127)
+                return false;
+    }
+    return true;
+}
 
 // Listing the answers of one probe, without the network: the time per answer must not grow
 // with the number of devices already listed (the complexity reported should be O(N)).
@@ -86,5 +121,17 @@ BENCHMARK(BM_ListingAnswersOfAFleet)->RangeMultiplier(2)->Range(1250, 20000)->Un
 
 int main(int argc, char** argv)
 {
+    // The sites' fleets are started by bench/probe_sites.sh.
+    if (!qEnvironmentVariableIsEmpty("QUENDA_NETNS_SITES")) {
+        QCoreApplication application(argc, argv);
+        if (!onlySiteInterfaces()) {
+            std::fprintf(stderr, "%s: interfaces other than the sites' are here\n", argv[0]);
+            return 2;
+        }
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     return quenda::bench::runBenchmarks(argc, argv, kFleetSize);
 }

@@ -63,4 +63,13 @@ std::optional<std::string> CliArguments::value(std::string_view option) const
     return std::nullopt;
 }
 
+std::vector<std::string> CliArguments::values(std::string_view option) const
+{
+    std::vector<std::string> found;
+    for (const auto& [name, value] : m_options)
+        if (name == option && value)
+            found.push_back(*value);
+    return found;
+}
+
 }  // namespace quenda

@@ -77,6 +77,8 @@ public:
 
     bool has(std::string_view option) const;
     std::optional<std::string> value(std::string_view option) const;
+    // Every value given to a value option that may be repeated, in the order given.
+    std::vector<std::string> values(std::string_view option) const;
     const std::vector<std::string>& positional() const { return m_positional; }
 
 private:

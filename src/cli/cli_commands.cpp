@@ -21,9 +21,10 @@ namespace quenda {
 std::span<const CliCommand> cliCommands()
 {
     static const CliCommand commands[] = {
-        {"probe", "[--add] [--json]",
-         "broadcast probe, 5-s window; one line per device; --add adds them to the table; --json: one JSON "
-         "document of the devices instead",
+        {"probe", "[--interface NAME]... [--add] [--json]",
+         "broadcast probe on every network interface, 5-s window; one line per device, the interface it "
+         "answered on last; --interface (repeatable) probes through the interfaces named only; --add adds "
+         "them to the table; --json: one JSON document of the devices instead",
          runProbeCliCommand},
         {"quick", "IP [--add] [--json]", "probe one address; its device line; --add adds it to the table; --json: a JSON document instead",
          runQuickCliCommand},

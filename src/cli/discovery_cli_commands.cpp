@@ -46,13 +46,18 @@ int runDiscovery(CliContext& context, bool json, const std::function<int(Discove
 
 int runProbeCliCommand(CliContext& context, std::span<const std::string> arguments)
 {
-    const CliArguments parsed(arguments, {}, kDiscoveryFlags);
+    static constexpr std::array<std::string_view, 1> kProbeValues{"--interface"};
+    const CliArguments parsed(arguments, kProbeValues, kDiscoveryFlags);
     if (!parsed.positional().empty())
         throw CliUsageError{"probe takes no address (use quick IP)"};
+    const std::vector<std::string> interfaces = parsed.values("--interface");
+    for (const std::string& name : interfaces)
+        if (name.empty())
+            throw CliUsageError{"--interface needs an interface name"};
     openDeviceTable(context);
     DeviceTableSink table(context.devices);
     return runDiscovery(context, parsed.has("--json"), [&](DiscoveryCommandContext& discovery) {
-        return runProbeCommand(discovery, table, parsed.has("--add"));
+        return runProbeCommand(discovery, table, parsed.has("--add"), interfaces);
     });
 }
 

@@ -30,12 +30,17 @@ inline constexpr std::string_view kStatusGetFail = "STATUS_GET_FAIL";
 inline constexpr std::string_view kSearchProbe = "probe";
 inline constexpr std::string_view kSearchQuick = "Quick";
 
-// One device of the device table: nine text columns addressed by number.
+// One device of the device table: nine text columns addressed by number, and the name of the
+// network interface through which a probe found it ("" when unknown). The interface is no
+// column of the device list file; it is kept in a file of its own beside it.
 struct DeviceRow {
     std::array<std::string, kDeviceColumnCount> fields;
+    std::string networkInterface{};
 
     const std::string& field(int column) const { return fields.at(static_cast<size_t>(column)); }
     void setField(int column, std::string text) { fields.at(static_cast<size_t>(column)) = std::move(text); }
+    const std::string& interfaceName() const { return networkInterface; }
+    void setInterfaceName(std::string name) { networkInterface = std::move(name); }
 
     bool operator==(const DeviceRow&) const = default;
 };

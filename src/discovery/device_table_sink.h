@@ -13,6 +13,7 @@ public:
     int findByMac(std::string_view mac) const override { return m_table.findByMac(mac); }
     const std::string& field(int row, int column) const override { return m_table.field(row, column); }
     void setField(int row, int column, std::string text) override { m_table.setField(row, column, std::move(text)); }
+    void setInterfaceName(int row, std::string name) override { m_table.setInterfaceName(row, std::move(name)); }
     int appendRow(DeviceRow row) override { return m_table.appendRow(std::move(row)); }
 
 private:

@@ -102,8 +102,10 @@ void waitForWindowEnd(Session& session, CountdownLine* countdown, std::function<
         countdown->clear();
 }
 
-// The device's line, or the device handed to the context's deviceFound.
-void printDeviceLine(DiscoveryCommandContext& context, DeviceRow row, const DeviceRowSink& table)
+// The device's line, or the device handed to the context's deviceFound. A probe's line ends
+// with the interface the device answered on.
+void printDeviceLine(DiscoveryCommandContext& context, DeviceRow row, const DeviceRowSink& table,
+                     bool withInterface = false)
 {
     const int known = table.findByMac(row.field(ColMac));
     row.setField(ColStatus, known < 0 ? std::string(kStatusEmptyId) : table.field(known, ColStatus));
@@ -113,6 +115,8 @@ void printDeviceLine(DiscoveryCommandContext& context, DeviceRow row, const Devi
     }
     for (int column = 0; column < kDeviceColumnCount; ++column)
         context.out << (column > 0 ? "\t" : "") << row.field(column);
+    if (withInterface)
+        context.out << '\t' << row.interfaceName();
     context.out << '\n';
 }
 
@@ -125,17 +129,18 @@ std::string probeCountdownText(int remainingMs, int answers)
            (answers == 1 ? " answer" : " answers");
 }
 
-int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add)
+int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add,
+                    std::span<const std::string> interfaces)
 {
     CountdownPrompter prompter(context.prompter, context.countdownStream ? *context.countdownStream : context.err);
     ProbeSession session(prompter, context.probeRunning, context.timings);
     context.err << "Probing...\n";
-    session.start();
+    session.start(interfaces);
     waitForWindowEnd(session, context.countdown ? &prompter.line() : nullptr,
                      [&session] { return static_cast<int>(session.rows().size()); });
     context.err << session.statusText() << '\n';
     for (const DeviceRow& row : session.rows())
-        printDeviceLine(context, row, table);
+        printDeviceLine(context, row, table, true);
     if (session.rows().empty())
         return 1;
     if (add) {

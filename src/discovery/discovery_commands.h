@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 
 #include "discovery/address_range.h"
@@ -33,11 +34,13 @@ struct DiscoveryCommandContext {
 // The count-down line: "4.3 s left, 2 answers" (tenths rounded up, so it reads 0.0 only at the end).
 std::string probeCountdownText(int remainingMs, int answers);
 
-// `quenda probe [--add]`: one broadcast probe and its window; one tab-separated line per device
-// (device-table columns 0 to 8, status "STATUS_EMPTY_ID" for a device not yet in the table);
-// with add, every device found is added as the Probe dialog adds ticked rows. Returns 1 when
-// nothing answered, else 0.
-int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add);
+// `quenda probe [--interface NAME]... [--add]`: one broadcast probe (through the interfaces
+// named, else every one) and its window; one tab-separated line per device (device-table
+// columns 0 to 8, status "STATUS_EMPTY_ID" for a device not yet in the table, then the
+// interface it answered on); with add, every device found is added as the Probe dialog adds
+// ticked rows. Returns 1 when nothing answered, else 0.
+int runProbeCommand(DiscoveryCommandContext& context, DeviceRowSink& table, bool add,
+                    std::span<const std::string> interfaces = {});
 
 // `quenda quick IP [--add]`: the probe of one address; the device's line; with add, the Quick
 // Connect "Add". Returns 2 for an address that is not dotted decimal, 1 when nothing answered

@@ -6,6 +6,7 @@
 #include "common/prompter.h"
 #include "inventory/device_list.h"
 #include "protocol/message_format.h"
+#include "protocol/network_interfaces.h"
 
 namespace quenda {
 
@@ -16,7 +17,9 @@ ProbeExchange::ProbeExchange(Prompter& prompter, ProbeRunningHook probeRunning, 
     m_window.setTimerType(Qt::PreciseTimer);
     connect(&m_window, &QTimer::timeout, this, &ProbeExchange::windowExpired);
     connect(&m_socket, &ManagementSocket::datagramReceived, this,
-            [this](const QByteArray& datagram, const QHostAddress& sender) { emit datagramReceived(datagram, sender.toString()); });
+            [this](const QByteArray& datagram, const QHostAddress& sender, quint16, int interfaceIndex) {
+                receive(datagram, sender, interfaceIndex);
+            });
 }
 
 ProbeExchange::~ProbeExchange()
@@ -24,8 +27,51 @@ ProbeExchange::~ProbeExchange()
     setProbeRunning(false);
 }
 
+void ProbeExchange::receive(const QByteArray& datagram, const QHostAddress& sender, int interfaceIndex)
+{
+    if (m_limited && !m_acceptedInterfaces.contains(interfaceIndex))
+        return;
+    emit datagramReceived(datagram, sender.toString(), interfaceName(interfaceIndex));
+}
+
+const QString& ProbeExchange::interfaceName(int index)
+{
+    // Looked up once per interface: a probe of a large fleet has hundreds of answers.
+    auto found = m_interfaceNames.find(index);
+    if (found == m_interfaceNames.end())
+        found = m_interfaceNames.emplace(index, QString::fromStdString(interfaceNameOf(index))).first;
+    return found->second;
+}
+
+void ProbeExchange::broadcast(std::span<const NetworkInterfaceInfo> interfaces, std::span<const std::string> names)
+{
+    m_acceptedInterfaces.clear();
+    m_interfaceNames.clear();
+    // Limited to named interfaces, answers are taken only from those the request went out through.
+    m_limited = !names.empty();
+    setProbeRunning(true);
+    m_checksumErrors = 0;
+    m_answersLeftOut = 0;
+    InterfaceChoice choice = chooseInterfaces(interfaces, names);
+    if (!m_limited)
+        sendRequest(QHostAddress(QHostAddress::Broadcast));
+    for (const NetworkInterfaceInfo& interface : choice.chosen) {
+        if (m_socket.sendDatagramVia(kProbeRequest, QHostAddress(QHostAddress::Broadcast), m_timings.devicePort,
+                                     interface.index))
+            m_acceptedInterfaces.insert(interface.index);
+        else
+            choice.skipped.push_back({interface.name, m_socket.lastSendError().toStdString()});
+    }
+    m_skipped = skippedInterfacesText(choice.skipped);
+    openWindow();
+    m_probing = true;
+    emit probingChanged(true);
+}
+
 void ProbeExchange::send(const QHostAddress& destination)
 {
+    m_limited = false;
+    m_skipped.clear();
     setProbeRunning(true);
     m_checksumErrors = 0;
     m_answersLeftOut = 0;
@@ -37,6 +83,8 @@ void ProbeExchange::send(const QHostAddress& destination)
 
 void ProbeExchange::begin()
 {
+    m_limited = false;
+    m_skipped.clear();
     setProbeRunning(true);
     m_checksumErrors = 0;
     m_answersLeftOut = 0;
@@ -60,6 +108,8 @@ void ProbeExchange::finish(std::string status, bool failed)
     m_window.stop();
     m_probing = false;
     m_probeResult = std::move(status);
+    if (!m_skipped.empty())
+        m_probeResult += "skipped " + m_skipped + " : ";
     showStatus(withChecksumErrors(m_probeResult), failed);
     m_showsProbeResult = true;
     emit probingChanged(false);

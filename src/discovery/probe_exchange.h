@@ -5,10 +5,15 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "discovery/probe_rows.h"
+#include "protocol/interface_choice.h"
 #include "protocol/management_socket.h"
 #include "protocol/probe_response.h"
 
@@ -38,6 +43,12 @@ public:
 
     // Sets probe running, sends the probe request to the destination and opens the window.
     void send(const QHostAddress& destination);
+    // Sets probe running, broadcasts the probe request and opens the window. With no names,
+    // once as the routing table sends it and once through every interface that can
+    // broadcast; with names, through those interfaces only, and answers that arrive on any
+    // other interface are dropped. Interfaces that cannot be used are skipped and named in
+    // the status line (skippedText()).
+    void broadcast(std::span<const NetworkInterfaceInfo> interfaces, std::span<const std::string> names);
     // For a probe of many addresses: begin() sets probe running and takes answers from then
     // on, sendRequest() sends the probe request to one address, openWindow() starts the window
     // after the last one.
@@ -63,6 +74,9 @@ public:
     // answers cannot flood the user with message boxes. The answer is still given.
     std::optional<ProbeAnswer> answerIn(const QByteArray& datagram);
 
+    // "eth7 (unknown interface), wlan0 (down)" for the last broadcast; "" when none was skipped.
+    const std::string& skippedText() const { return m_skipped; }
+
     // Answers with a bad checksum that the list left out: told after the result line.
     void setAnswersLeftOut(size_t count);
 
@@ -74,7 +88,8 @@ public:
     bool failed() const { return m_failed; }
 
 signals:
-    void datagramReceived(const QByteArray& datagram, const QString& sender);
+    // interfaceName: the interface the datagram arrived on ("" when unknown).
+    void datagramReceived(const QByteArray& datagram, const QString& sender, const QString& interfaceName);
     void windowExpired();
     void probingChanged(bool probing);
     void statusChanged();
@@ -82,6 +97,8 @@ signals:
 private:
     void setProbeRunning(bool running);
     std::string withChecksumErrors(const std::string& status) const;
+    void receive(const QByteArray& datagram, const QHostAddress& sender, int interfaceIndex);
+    const QString& interfaceName(int index);
     void showStatus(std::string text, bool failed);
 
     Prompter& m_prompter;
@@ -94,6 +111,12 @@ private:
     bool m_showsProbeResult = false;
     int m_checksumErrors = 0;   // answers with a wrong checksum since the probe was sent
     size_t m_answersLeftOut = 0;
+    std::string m_skipped;
+    // A probe limited to named interfaces takes answers from the indexes of those it went out
+    // through only.
+    bool m_limited = false;
+    std::set<int> m_acceptedInterfaces;
+    std::map<int, QString> m_interfaceNames;
     bool m_failed = false;
     bool m_probing = false;
     bool m_runningSet = false;

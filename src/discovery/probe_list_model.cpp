@@ -34,8 +34,11 @@ QVariant ProbeListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
         return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(m_session.rows()[static_cast<size_t>(index.row())].field(index.column()));
+    if (role == Qt::DisplayRole) {
+        const DeviceRow& row = m_session.rows()[static_cast<size_t>(index.row())];
+        return QString::fromStdString(index.column() == kInterfaceColumn ? row.interfaceName()
+                                                                         : row.field(index.column()));
+    }
     if (role == Qt::CheckStateRole && index.column() == 0)
         return m_session.isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
     return {};

@@ -68,6 +68,10 @@ AddOutcome addProbedRows(DeviceRowSink& table, std::span<const DeviceRow> rows)
                 table.setField(known, ColName, row.field(ColName));
             if (table.field(known, ColIp) != row.field(ColIp))
                 table.setField(known, ColIp, row.field(ColIp));
+            // The search type stays, so the interface it was found through stays unless
+            // this answer came through a known one.
+            if (!row.interfaceName().empty())
+                table.setInterfaceName(known, row.interfaceName());
         }
         ++outcome.added;
     }

@@ -48,7 +48,7 @@ private:
 };
 
 // Adds probed rows to the device table: a new MAC is appended with "STATUS_EMPTY_ID"; a known
-// MAC takes the new name and address only. Rows the full table cannot take are counted apart.
+// MAC takes the new name and address only, and the interface when the row names one. Rows the full table cannot take are counted apart.
 struct AddOutcome {
     int added = 0;
     int refused = 0;  // the table was full

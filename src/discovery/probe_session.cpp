@@ -5,11 +5,13 @@
 #include "common/prompter.h"
 #include "inventory/device_list.h"
 #include "discovery/probe_rows.h"
+#include "protocol/network_interfaces.h"
 
 namespace quenda {
 
 ProbeSession::ProbeSession(Prompter& prompter, ProbeRunningHook probeRunning, ProbeTimings timings, QObject* parent)
-    : QObject(parent), m_prompter(prompter), m_exchange(prompter, std::move(probeRunning), timings)
+    : QObject(parent), m_prompter(prompter), m_exchange(prompter, std::move(probeRunning), timings),
+      m_interfaces(readNetworkInterfaces())
 {
     connect(&m_exchange, &ProbeExchange::windowExpired, this, &ProbeSession::finishWindow);
     connect(&m_exchange, &ProbeExchange::datagramReceived, this, &ProbeSession::handleDatagram);
@@ -19,13 +21,13 @@ ProbeSession::ProbeSession(Prompter& prompter, ProbeRunningHook probeRunning, Pr
 
 ProbeSession::~ProbeSession() = default;
 
-void ProbeSession::start()
+void ProbeSession::start(std::span<const std::string> interfaceNames)
 {
     m_listing.clear();
     m_checked.clear();
     emit rowsReset();
     m_exchange.setStatus("Probing...", false);
-    m_exchange.send(QHostAddress(QHostAddress::Broadcast));
+    m_exchange.broadcast(m_interfaces, interfaceNames);
 }
 
 bool ProbeSession::isChecked(int row) const
@@ -61,12 +63,14 @@ void ProbeSession::addChecked(DeviceRowSink& table)
     m_exchange.reportAdded(addProbedRows(table, ticked));
 }
 
-void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sender)
+void ProbeSession::handleDatagram(const QByteArray& datagram, const QString& sender, const QString& interfaceName)
 {
     const auto answer = m_exchange.answerIn(datagram);
     if (!answer)
         return;
-    const auto outcome = m_listing.add(probeListRow(*answer, sender.toStdString()), answer->checksumMatches());
+    DeviceRow row = probeListRow(*answer, sender.toStdString());
+    row.setInterfaceName(interfaceName.toStdString());
+    const auto outcome = m_listing.add(std::move(row), answer->checksumMatches());
     if (outcome == ProbeListing::Outcome::LeftOut)
         m_exchange.setAnswersLeftOut(m_listing.badChecksumLeftOut());
     if (outcome != ProbeListing::Outcome::Appended)

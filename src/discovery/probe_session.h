@@ -26,8 +26,12 @@ public:
                  QObject* parent = nullptr);
     ~ProbeSession() override;
 
-    // Empties the list, sends the probe request to 255.255.255.255 and opens the window.
-    void start();
+    // Empties the list, broadcasts the probe request (see ProbeExchange::broadcast) and opens
+    // the window. With names, only through the interfaces named.
+    void start(std::span<const std::string> interfaceNames = {});
+    // The interfaces of this host, as start() chooses among them; tests hand in their own.
+    void setInterfaces(std::vector<NetworkInterfaceInfo> interfaces) { m_interfaces = std::move(interfaces); }
+    const std::vector<NetworkInterfaceInfo>& interfaces() const { return m_interfaces; }
     bool isProbing() const { return m_exchange.isProbing(); }
     // Milliseconds left in the window (0 when not probing).
     int remainingMs() const { return m_exchange.remainingMs(); }
@@ -46,8 +50,9 @@ public:
     const std::string& statusText() const { return m_exchange.statusText(); }
     bool failed() const { return m_exchange.failed(); }
 
-    // Handles one datagram as if it had arrived on the session's socket.
-    void handleDatagram(const QByteArray& datagram, const QString& sender);
+    // Handles one datagram as if it had arrived on the session's socket, through the
+    // interface named ("" when unknown).
+    void handleDatagram(const QByteArray& datagram, const QString& sender, const QString& interfaceName = {});
     quint16 localPort() const { return m_exchange.localPort(); }
 
 signals:
@@ -63,6 +68,7 @@ private:
     Prompter& m_prompter;
     ProbeExchange m_exchange;
     ProbeListing m_listing;
+    std::vector<NetworkInterfaceInfo> m_interfaces;
     std::vector<bool> m_checked;
 };
 

@@ -20,11 +20,11 @@ std::string devicesCsv(std::span<const DeviceRow> rows)
     std::string csv;
     for (size_t column = 0; column < kDeviceFieldNames.size(); ++column)
         csv += (column > 0 ? "," : "") + std::string(kDeviceFieldNames[column]);
-    csv += "\r\n";
+    csv += "," + std::string(kInterfaceFieldName) + "\r\n";
     for (const DeviceRow& row : rows) {
         for (int column = 0; column < kDeviceColumnCount; ++column)
             csv += (column > 0 ? "," : "") + csvField(row.field(column));
-        csv += "\r\n";
+        csv += "," + csvField(row.interfaceName()) + "\r\n";
     }
     return csv;
 }

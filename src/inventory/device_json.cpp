@@ -34,6 +34,8 @@ QJsonObject deviceJson(const DeviceRow& row)
         else
             object.insert(key(column), QString::fromStdString(row.field(column)));
     }
+    object.insert(QString::fromLatin1(kInterfaceFieldName.data(), static_cast<qsizetype>(kInterfaceFieldName.size())),
+                  QString::fromStdString(row.interfaceName()));
     return object;
 }
 

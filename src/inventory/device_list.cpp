@@ -7,6 +7,7 @@
 #include "common/mac_text.h"
 #include "common/prompter.h"
 #include "inventory/credential_store.h"
+#include "inventory/device_interface_file.h"
 #include "inventory/device_files.h"
 #include "inventory/device_list_format.h"
 #include "inventory/device_list_host.h"
@@ -108,6 +109,7 @@ bool DeviceList::readDeviceList()
     for (DeviceRow& row : contents.rows)
         if (m_table.appendRow(std::move(row)) < 0)
             break;
+    readInterfaceFile();
     m_unreadFileText = std::move(contents.unreadText);
     m_table.clearModified();
     if (!contents.rejected.empty())
@@ -130,10 +132,47 @@ void DeviceList::keepRejectedLines(const std::vector<RejectedLine>& rejected)
     m_prompter.showMessage("Warning", rejectedLinesMessage(rejected, kRejectedFileName), MessageIcon::Warning);
 }
 
+void DeviceList::readInterfaceFile()
+{
+    const FileRead read = readUserFile(m_directory.filePath(DeviceInterfaceFile::kFileName));
+    m_interfaceFileUnreadable = read.status == FileReadStatus::Failed || read.status == FileReadStatus::NotRegular;
+    if (read.status != FileReadStatus::Read)
+        return;
+    m_interfaceFileText = read.content;
+    const auto interfaces = DeviceInterfaceFile::parse(read.content);
+    for (int row = 0; row < m_table.count(); ++row) {
+        const std::string& mac = m_table.field(row, ColMac);
+        if (!isWellFormedMac(mac))
+            continue;
+        if (const auto found = interfaces.find(macForCredentials(mac)); found != interfaces.end())
+            m_table.setInterfaceName(row, found->second);
+    }
+}
+
+bool DeviceList::writeInterfaceFileIfChanged()
+{
+    if (m_fileUnreadable || m_interfaceFileUnreadable)
+        return false;
+    std::string text = DeviceInterfaceFile::format(m_table.rows());
+    if (m_interfaceFileText ? *m_interfaceFileText == text : text.empty())
+        return true;
+    const std::string path = m_directory.filePath(DeviceInterfaceFile::kFileName);
+    if (const FileWriteResult written = writeFileAtomically(path, text); !written) {
+        m_prompter.showFailure(kErrorCaption,
+                               std::string("Fail to write ") + DeviceInterfaceFile::kFileName +
+                                   "! The interfaces the devices were found through are not saved.",
+                               MessageIcon::Error, path + ": " + written.reason());
+        return false;
+    }
+    m_interfaceFileText = std::move(text);
+    return true;
+}
+
 bool DeviceList::writeDeviceListIfChanged()
 {
     if (!m_table.isModified() && !m_rejectedLinesMoved)
         return true;
+    writeInterfaceFileIfChanged();
     std::string text = deviceListText();
     if (m_fileText == text) {
         m_table.clearModified();
@@ -144,6 +183,7 @@ bool DeviceList::writeDeviceListIfChanged()
 
 bool DeviceList::writeDeviceList()
 {
+    writeInterfaceFileIfChanged();
     return writeText(deviceListText());
 }
 

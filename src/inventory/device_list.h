@@ -128,6 +128,8 @@ private:
     void keepRejectedLines(const std::vector<RejectedLine>& rejected);
     std::string deviceListText() const;
     bool writeText(std::string text);
+    void readInterfaceFile();
+    bool writeInterfaceFileIfChanged();
 
     DeviceTable& m_table;
     CredentialSlotTable& m_slots;
@@ -144,6 +146,9 @@ private:
     bool m_fileUnreadable = false;
     // The file's text as last read or written; nullopt when there was no file.
     std::optional<std::string> m_fileText;
+    // The same for the interfaces file beside it; it is never written when it could not be read.
+    std::optional<std::string> m_interfaceFileText;
+    bool m_interfaceFileUnreadable = false;
     bool m_sortAscending = true;
     bool m_sorting = false;
     bool m_handlingSelection = false;

@@ -105,6 +105,20 @@ void DeviceTable::setField(int row, int column, std::string text)
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
+const std::string& DeviceTable::interfaceName(int row) const
+{
+    return isValid(row, 0) ? m_rows[static_cast<size_t>(row)].interfaceName() : emptyText();
+}
+
+void DeviceTable::setInterfaceName(int row, std::string name)
+{
+    if (!isValid(row, 0) || interfaceName(row) == name)
+        return;
+    m_rows[static_cast<size_t>(row)].setInterfaceName(std::move(name));
+    m_modified = true;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+}
+
 const DeviceRow* DeviceTable::selectedDevice() const
 {
     return m_selected >= 0 && m_selected < count() ? &m_rows[static_cast<size_t>(m_selected)] : nullptr;

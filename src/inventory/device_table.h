@@ -40,6 +40,10 @@ public:
     // A field's text; empty for a row or column that does not exist.
     const std::string& field(int row, int column) const;
     void setField(int row, int column, std::string text);
+    // The network interface through which a probe found the device of the row ("" when
+    // unknown, or for a row that does not exist).
+    const std::string& interfaceName(int row) const;
+    void setInterfaceName(int row, std::string name);
     const DeviceRow& row(int index) const { return m_rows.at(static_cast<size_t>(index)); }
     const std::vector<DeviceRow>& rows() const { return m_rows; }
 

@@ -30,7 +30,9 @@ ManagementSession::ManagementSession(ManagementContext context, EngineTimings ti
     , m_operations(*this, *this, m_engine, m_context.prompter, {m_parameters, m_list, m_monitorTable}, timings)
 {
     connect(&m_socket, &ManagementSocket::datagramReceived, this,
-            [this](const QByteArray& datagram, const QHostAddress& sender) { handleDatagram(datagram, sender); });
+            [this](const QByteArray& datagram, const QHostAddress& sender, quint16, int interfaceIndex) {
+                handleDatagram(datagram, sender, interfaceIndex);
+            });
 }
 
 ManagementSession::~ManagementSession() = default;
@@ -40,9 +42,9 @@ int ManagementSession::requestOperation(Operation operation, int argument)
     return m_operations.start(operation, argument);
 }
 
-void ManagementSession::handleDatagram(const QByteArray& datagram, const QHostAddress& sender)
+void ManagementSession::handleDatagram(const QByteArray& datagram, const QHostAddress& sender, int interfaceIndex)
 {
-    m_engine.handleDatagram(asBytes(datagram), sender);
+    m_engine.handleDatagram(asBytes(datagram), sender, interfaceIndex);
 }
 
 const DeviceRow* ManagementSession::selectedDevice() const

@@ -69,7 +69,7 @@ public:
     // Configuration values decoded from get answers in this session.
     int valuesRead() const { return m_operations.valuesRead(); }
     // Acts on one datagram that arrived on the management socket from sender.
-    void handleDatagram(const QByteArray& datagram, const QHostAddress& sender);
+    void handleDatagram(const QByteArray& datagram, const QHostAddress& sender, int interfaceIndex = 0);
 
     // The pause between two poll cycles: the settings' monitoring interval.
     qint64 monitorIntervalMilliseconds() const { return m_operations.pacing().intervalMilliseconds(); }

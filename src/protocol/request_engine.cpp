@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "protocol/management_socket.h"
 #include "protocol/message_format.h"
+#include "protocol/network_interfaces.h"
 #include "protocol/send_plan.h"
 
 namespace quenda {
@@ -103,12 +104,18 @@ bool RequestEngine::send(const RequestBytes& message)
                                                 : QHostAddress(QString::fromStdString(ip));
     m_lastDestination = address;
     m_lastBroadcast = plan.broadcast;
-    m_sink.sendDatagram(datagramFor(plan, message), address, kDevicePort);
+    // A device found by a broadcast probe is asked through the interface it answered on; when
+    // that interface is gone, the routing table chooses as for a device found before.
+    m_lastInterfaceIndex = plan.broadcast ? interfaceIndexOf(device->interfaceName()) : 0;
+    if (m_lastInterfaceIndex > 0)
+        m_sink.sendDatagramVia(datagramFor(plan, message), address, kDevicePort, m_lastInterfaceIndex);
+    else
+        m_sink.sendDatagram(datagramFor(plan, message), address, kDevicePort);
     emit requestSent(m_current->kind());
     return true;
 }
 
-void RequestEngine::handleDatagram(std::span<const uint8_t> datagram, const QHostAddress& sender)
+void RequestEngine::handleDatagram(std::span<const uint8_t> datagram, const QHostAddress& sender, int interfaceIndex)
 {
     if (datagram.size() < 4 || !hasSignature(datagram))
         return;
@@ -118,7 +125,7 @@ void RequestEngine::handleDatagram(std::span<const uint8_t> datagram, const QHos
         return;
     const ManagementResponse& response = parsed.response;
     const int slot = m_host.credentialSlotOf(response.transactionId);
-    if (slot < 0 || !isFromTheDevice(response, sender))
+    if (slot < 0 || !isFromTheDevice(response, sender, interfaceIndex))
         return;
     m_host.rememberAcceptedCredentials(response, slot);
     if (!response.isMonitor() && response.code == RespRefused) {
@@ -130,11 +137,15 @@ void RequestEngine::handleDatagram(std::span<const uint8_t> datagram, const QHos
 }
 
 // An answer to a unicast request comes from the address the request went to; an answer to a
-// broadcast names the MAC of the device asked. Anything else is dropped like a wrong id.
-bool RequestEngine::isFromTheDevice(const ManagementResponse& response, const QHostAddress& sender) const
+// broadcast names the MAC of the device asked, and arrives on the interface the broadcast went
+// out through when it went through one. Anything else is dropped like a wrong id.
+bool RequestEngine::isFromTheDevice(const ManagementResponse& response, const QHostAddress& sender,
+                                    int interfaceIndex) const
 {
     if (!m_lastBroadcast)
         return sender.isEqual(m_lastDestination, QHostAddress::TolerantConversion);
+    if (m_lastInterfaceIndex > 0 && interfaceIndex != m_lastInterfaceIndex)
+        return false;
     const DeviceRow* device = m_host.selectedDevice();
     const auto mac = device ? macFromText(device->field(ColMac)) : std::nullopt;
     return response.messageClass != MessageClass::ByIp && mac && response.mac == *mac;

@@ -67,8 +67,9 @@ public:
     // Takes the operation and starts it. 1 when a datagram went out or a message was shown, 0
     // when nothing was sent.
     int run(std::unique_ptr<EngineOperation> operation);
-    // Acts on one datagram that arrived from sender.
-    void handleDatagram(std::span<const uint8_t> datagram, const QHostAddress& sender);
+    // Acts on one datagram that arrived from sender, on the interface with this index (0 when
+    // unknown).
+    void handleDatagram(std::span<const uint8_t> datagram, const QHostAddress& sender, int interfaceIndex = 0);
     // The device refused the credentials: the operation in flight ends as refused, busy is
     // cleared, and refused() follows.
     void refuse();
@@ -89,6 +90,8 @@ public:
     // device's MAC (broadcast).
     const QHostAddress& lastDestination() const { return m_lastDestination; }
     bool lastSentByBroadcast() const { return m_lastBroadcast; }
+    // The interface a broadcast request went out through (0: as the routing table chose).
+    int lastInterfaceIndex() const { return m_lastInterfaceIndex; }
 
 signals:
     // A datagram went out (after the pad byte rule).
@@ -100,7 +103,7 @@ signals:
 
 private:
     bool send(const RequestBytes& message) override;
-    bool isFromTheDevice(const ManagementResponse& response, const QHostAddress& sender) const;
+    bool isFromTheDevice(const ManagementResponse& response, const QHostAddress& sender, int interfaceIndex) const;
     void onFinished(EngineOperation* operation, OperationOutcome outcome);
 
     RequestEngineHost& m_host;
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<EngineOperation> m_current;
     QHostAddress m_lastDestination;
     bool m_lastBroadcast = false;
+    int m_lastInterfaceIndex = 0;
 };
 
 }  // namespace quenda

@@ -159,6 +159,7 @@ void FleetPoller::pollNext()
     polled.snapshot.model = table.field(row, ColProductId);
     for (int column = 0; column < kDeviceColumnCount; ++column)
         polled.row.setField(column, table.field(row, column));
+    polled.row.setInterfaceName(table.interfaceName(row));
     m_deviceClock.start();
     m_parts.state.lowerPane.set(LowerPane::Configuration);
     m_parts.inventory.deviceList().select(row);

@@ -18,9 +18,12 @@ QString DevsimProcess::programPath()
     return qEnvironmentVariable("QUENDA_BUILD_DIR") + "/src/devsim/quenda-devsim";
 }
 
-bool DevsimProcess::start(const QStringList& arguments, int milliseconds)
+bool DevsimProcess::start(const QStringList& arguments, int milliseconds, const QStringList& launcher)
 {
-    m_process.start(programPath(), arguments);
+    if (launcher.isEmpty())
+        m_process.start(programPath(), arguments);
+    else
+        m_process.start(launcher.front(), launcher.mid(1) + QStringList{programPath()} + arguments);
     if (!m_process.waitForStarted(5000))
         return false;
     if (readReadyLine())

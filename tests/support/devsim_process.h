@@ -17,8 +17,9 @@ public:
     DevsimProcess& operator=(const DevsimProcess&) = delete;
 
     // True once the "devices on UDP port" line has appeared; false when the process ended
-    // first or the line did not come within the time.
-    bool start(const QStringList& arguments, int milliseconds = 10000);
+    // first or the line did not come within the time. A launcher (a program and its
+    // arguments) starts the fleet in its place, as "netns-sites exec K" does in a site.
+    bool start(const QStringList& arguments, int milliseconds = 10000, const QStringList& launcher = {});
     // Waits for the process to end by itself (--exit-after); its exit code, or -1.
     int waitForExit(int milliseconds = 15000);
     // Asks the process (by its own pid) to stop with SIGTERM and waits; its exit code, or -1.

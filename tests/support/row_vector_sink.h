@@ -35,6 +35,10 @@ public:
     {
         rows.at(static_cast<size_t>(row)).setField(column, std::move(text));
     }
+    void setInterfaceName(int row, std::string name) override
+    {
+        rows.at(static_cast<size_t>(row)).setInterfaceName(std::move(name));
+    }
     int appendRow(DeviceRow row) override
     {
         if (rows.size() >= m_capacity)

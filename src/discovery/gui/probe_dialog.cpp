@@ -3,6 +3,7 @@
 #include "ui/gui/screen_fit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kProgressTickMs = 100;
 constexpr int kFirstHiddenColumn = 3;
+constexpr int kInterfaceColumn = ProbeListModel::kInterfaceColumn;
 constexpr int kIpColumn = 1;
 constexpr int kMacColumn = 2;
 constexpr int kRowsInSight = 8;
@@ -38,7 +40,7 @@ ProbeDialog::ProbeDialog(Prompter& prompter, ProbeRunningHook probeRunning, Devi
     setUpList();
 
     connect(m_selectAll, &QCheckBox::toggled, this, [this](bool checked) { m_session.setAllChecked(checked); });
-    connect(m_start, &QPushButton::clicked, this, [this] { m_session.start(); });
+    connect(m_start, &QPushButton::clicked, this, &ProbeDialog::startProbe);
     connect(m_add, &QPushButton::clicked, this, [this] { m_session.addChecked(m_table); });
     connect(m_close, &QPushButton::clicked, this, &ProbeDialog::reject);
     connect(&m_session, &ProbeSession::probingChanged, this, &ProbeDialog::updateButtons);
@@ -48,12 +50,30 @@ ProbeDialog::ProbeDialog(Prompter& prompter, ProbeRunningHook probeRunning, Devi
     m_progressTimer.setInterval(kProgressTickMs);
     connect(&m_progressTimer, &QTimer::timeout, this, &ProbeDialog::showProgress);
 
-    m_session.start();
+    startProbe();
+}
+
+void ProbeDialog::startProbe()
+{
+    const QString chosen = m_interface->currentData().toString();
+    if (chosen.isEmpty()) {
+        m_session.start();
+        return;
+    }
+    const std::string name = chosen.toStdString();
+    m_session.start(std::span<const std::string>(&name, 1));
 }
 
 void ProbeDialog::buildLayout()
 {
     m_selectAll = new QCheckBox("Select All", this);
+    m_interface = new QComboBox(this);
+    m_interface->addItem("All interfaces", QString());
+    for (const NetworkInterfaceInfo& interface : probeInterfaces(m_session.interfaces())) {
+        const QString name = QString::fromStdString(interface.name);
+        m_interface->addItem(name, name);
+    }
+    m_interface->setToolTip("The network interfaces the probe goes out through");
     m_list = new QTableView(this);
     m_start = new QPushButton("Start", this);
     m_add = new QPushButton("Add", this);
@@ -77,8 +97,15 @@ void ProbeDialog::buildLayout()
     buttons->addWidget(m_start);
     buttons->addWidget(m_add);
     buttons->addWidget(m_close);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_selectAll);
+    top->addStretch(1);
+    auto* interfaceLabel = new QLabel("&Interface:", this);
+    interfaceLabel->setBuddy(m_interface);
+    top->addWidget(interfaceLabel);
+    top->addWidget(m_interface);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_selectAll);
+    layout->addLayout(top);
     layout->addWidget(m_list, 1);
     layout->addLayout(progress);
     layout->addWidget(m_status);
@@ -96,7 +123,7 @@ void ProbeDialog::setUpList()
     header->setStretchLastSection(true);
     for (int column = 0; column < ProbeListModel::kColumnCount; ++column) {
         m_list->setColumnWidth(column, columnWidth(column));
-        if (column >= kFirstHiddenColumn) {
+        if (column >= kFirstHiddenColumn && column != kInterfaceColumn) {
             header->setSectionResizeMode(column, QHeaderView::Fixed);
             header->setSectionHidden(column, true);
         }
@@ -126,6 +153,7 @@ QSize ProbeDialog::listSize(int rows) const
     int width = frame + m_list->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < kFirstHiddenColumn; ++column)
         width += m_list->columnWidth(column);
+    width += m_list->columnWidth(kInterfaceColumn);
     const int height =
         frame + m_list->horizontalHeader()->sizeHint().height() + rows * m_list->verticalHeader()->defaultSectionSize();
     return {width, height};
@@ -140,7 +168,8 @@ void ProbeDialog::reject()
 void ProbeDialog::updateButtons(bool probing)
 {
     for (QWidget* control : {static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_add),
-                             static_cast<QWidget*>(m_close), static_cast<QWidget*>(m_selectAll)})
+                             static_cast<QWidget*>(m_close), static_cast<QWidget*>(m_selectAll),
+                             static_cast<QWidget*>(m_interface)})
         control->setEnabled(!probing);
     if (probing)
         m_progressTimer.start();

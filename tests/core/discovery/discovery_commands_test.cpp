@@ -33,10 +33,10 @@ TEST_F(DiscoveryCommands, ProbePrintsOneLinePerDeviceWithTheTableStatus)
     auto probeContext = context();
     EXPECT_EQ(runProbeCommand(probeContext, m_table, false), 0);
     EXPECT_EQ(m_out.str(),
-              "Lab_Rack_1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tprobe\tSTATUS_EMPTY_ID\n"
-              "anonymous device\t127.0.4.2\t00:90:e8:00:00:02\t50\t3.4\t2\t\tprobe\tSTATUS_EMPTY_ID\n"
-              "x\t127.0.4.3\t00:90:e8:00:00:03\t49\t0.9\t2\t\tprobe\tSTATUS_GET_SUCCESS\n"
-              "bad\t127.0.4.5\t00:90:e8:00:00:05\t93\t2.0\t1\t\tprobe\tSTATUS_EMPTY_ID\n");
+              "Lab_Rack_1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tprobe\tSTATUS_EMPTY_ID\tlo\n"
+              "anonymous device\t127.0.4.2\t00:90:e8:00:00:02\t50\t3.4\t2\t\tprobe\tSTATUS_EMPTY_ID\tlo\n"
+              "x\t127.0.4.3\t00:90:e8:00:00:03\t49\t0.9\t2\t\tprobe\tSTATUS_GET_SUCCESS\tlo\n"
+              "bad\t127.0.4.5\t00:90:e8:00:00:05\t93\t2.0\t1\t\tprobe\tSTATUS_EMPTY_ID\tlo\n");
     EXPECT_EQ(m_err.str(), "Probing...\n4 devices probed successfully : \n");
     EXPECT_EQ(m_table.rows.size(), 1u);
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QUdpSocket>
 
 #include "discovery/probe_session.h"
 #include "support/discovery_fleet.h"
+#include "support/virtual_fleet.h"
 #include "support/recording_prompter.h"
 #include "support/row_vector_sink.h"
 
@@ -51,12 +53,15 @@ TEST_F(ProbeSessionTest, FindsAMixedFleetOneRowPerMac)
     ASSERT_TRUE(devsim.start(test::discoveryFleet()));
     runWindow();
 
-    const std::vector<DeviceRow> expected{
+    std::vector<DeviceRow> expected{
         rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe", ""}),
         rowOf({"anonymous device", "127.0.4.2", "00:90:e8:00:00:02", "50", "3.4", "2", "", "probe", ""}),
         rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.9", "2", "", "probe", ""}),
         rowOf({"bad", "127.0.4.5", "00:90:e8:00:00:05", "93", "2.0", "1", "", "probe", ""}),
     };
+    // The answers arrive on the loopback interface of the test's namespace.
+    for (DeviceRow& row : expected)
+        row.setInterfaceName("lo");
     EXPECT_EQ(m_session.rows(), expected);
     const auto messages = m_prompter.messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -83,11 +88,14 @@ TEST_F(ProbeSessionTest, AddsTickedRowsAndReportsWhenNoneIsTicked)
     m_session.addChecked(table);
     EXPECT_EQ(m_session.statusText(), "2 devices added successfully : ");
     EXPECT_FALSE(m_session.failed());
-    EXPECT_EQ(table.rows, (std::vector<DeviceRow>{
-                              rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.1", "2", "", "Quick", "STATUS_CORRECT_ID"}),
-                              rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe",
-                                     "STATUS_EMPTY_ID"}),
-                          }));
+    // Both take the interface the probe heard them on: the loopback interface of the namespace.
+    std::vector<DeviceRow> added{
+        rowOf({"x", "127.0.4.3", "00:90:e8:00:00:03", "49", "0.1", "2", "", "Quick", "STATUS_CORRECT_ID"}),
+        rowOf({"Lab_Rack_1", "127.0.4.1", "00:90:e8:00:00:01", "07", "1.2", "1", "", "probe", "STATUS_EMPTY_ID"}),
+    };
+    for (DeviceRow& row : added)
+        row.setInterfaceName("lo");
+    EXPECT_EQ(table.rows, added);
     // Rows stay ticked; adding again changes nothing but still counts them.
     m_session.addChecked(table);
     EXPECT_EQ(table.rows.size(), 2u);
@@ -123,8 +131,9 @@ TEST_F(ProbeSessionTest, NoAnswerIsReportedAndLateAnswersAreStillListed)
     QSignalSpy appended(&m_session, &ProbeSession::rowAppended);
     device.writeDatagram(withChecksum, QHostAddress::LocalHost, m_session.localPort());
     ASSERT_TRUE(appended.wait(3000));
-    EXPECT_EQ(m_session.rows().at(0),
-              rowOf({"late", "127.0.4.7", "00:90:e8:00:00:07", "01", "1.0", "1", "4", "probe", ""}));
+    DeviceRow lateRow = rowOf({"late", "127.0.4.7", "00:90:e8:00:00:07", "01", "1.0", "1", "4", "probe", ""});
+    lateRow.setInterfaceName("lo");
+    EXPECT_EQ(m_session.rows().at(0), lateRow);
     EXPECT_TRUE(m_prompter.messages().empty());
 }
 
@@ -190,6 +199,65 @@ TEST_F(ProbeSessionTest, DatagramsThatAreNotAnswersAreIgnored)
     m_session.handleDatagram(QByteArray(), "127.0.0.9");
     EXPECT_TRUE(m_session.rows().empty());
     EXPECT_TRUE(m_prompter.entries().empty());
+}
+
+// Limited to named interfaces: devices answer through the loopback interface of the test's
+// namespace and are listed with it; an interface that cannot be used is named in the status
+// line, and a probe through none of them finds nothing.
+TEST_F(ProbeSessionTest, ProbeThroughNamedInterfacesListsTheInterfaceAndNamesTheSkippedOnes)
+{
+    test::VirtualFleet devsim;
+    ASSERT_TRUE(devsim.start(test::discoveryFleet()));
+    std::vector<NetworkInterfaceInfo> interfaces = m_session.interfaces();
+    interfaces.push_back({.name = "down9", .index = 999, .up = false, .canBroadcast = true, .hasIpv4 = true});
+    m_session.setInterfaces(interfaces);
+
+    struct Case {
+        std::vector<std::string> names;
+        size_t rows;
+        std::string status;
+    };
+    const Case cases[] = {
+        {{"lo"}, 4, "4 devices probed successfully : "},
+        {{"lo", "down9", "nosuch0"}, 4, "4 devices probed successfully : skipped down9 (down), nosuch0 (unknown interface) : "},
+        {{"down9"}, 0, "No device probed : skipped down9 (down) : "},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy finished(&m_session, &ProbeSession::probingChanged);
+        m_session.start(c.names);
+        ASSERT_TRUE(finished.wait(kWindowMs + 5000));
+        if (m_session.isProbing()) {
+            ASSERT_TRUE(finished.wait(kWindowMs + 5000));
+        }
+        ASSERT_EQ(m_session.rows().size(), c.rows) << c.status;
+        // The twin answering from 127.0.4.1 and 127.0.4.4 is one row.
+        for (const DeviceRow& row : m_session.rows())
+            EXPECT_EQ(row.interfaceName(), "lo") << row.field(ColMac);
+        EXPECT_EQ(m_session.statusText(), c.status);
+        EXPECT_EQ(m_session.failed(), c.rows == 0);
+    }
+    EXPECT_EQ(devsim.stop(), 0) << devsim.errorOutput();
+}
+
+TEST_F(ProbeSessionTest, TheFirstAnswersInterfaceIsKeptForADeviceHeardTwice)
+{
+    test::VirtualFleet devsim;
+    ASSERT_TRUE(devsim.start({.devices = {"127.0.4.7 00:90:e8:00:00:07 07 1.2 1 solo"}}));
+    // The answer as it arrives, captured from the wire and handed in again through two interfaces.
+    QUdpSocket socket;
+    ASSERT_TRUE(socket.bind(QHostAddress::AnyIPv4, 0));
+    const char probe[] = {0x03, static_cast<char>(0xA8), 0x16, static_cast<char>(0xDA)};
+    socket.writeDatagram(probe, sizeof probe, QHostAddress("127.0.4.7"), 2002);
+    QSignalSpy arrived(&socket, &QUdpSocket::readyRead);
+    ASSERT_TRUE(socket.hasPendingDatagrams() || arrived.wait(5000));
+    const QByteArray answer = socket.receiveDatagram().data();
+
+    m_session.handleDatagram(answer, "127.10.0.7", "qsite1");
+    m_session.handleDatagram(answer, "127.11.0.7", "qsite2");
+    ASSERT_EQ(m_session.rows().size(), 1u);
+    EXPECT_EQ(m_session.rows()[0].field(ColIp), "127.10.0.7");
+    EXPECT_EQ(m_session.rows()[0].interfaceName(), "qsite1");
+    EXPECT_EQ(devsim.stop(), 0) << devsim.errorOutput();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "device_list_fixture.h"
 
@@ -114,6 +116,69 @@ TEST_F(DeviceListFile, DevicesBeyondTheTablesCapacityStayInTheFile)
     EXPECT_EQ(written.rfind("d1 ", 0), 0u);
     EXPECT_NE(written.find("\nd700 10.0.0.1 m700 "), std::string::npos);
     EXPECT_NE(written.find("\nd701 10.0.0.1 m701 "), std::string::npos);
+}
+
+// The interface each device was found through lives beside the device list, whose lines stay
+// as they are; a damaged or missing interfaces file costs only the interfaces.
+TEST_F(DeviceListFile, InterfacesAreKeptBesideTheDeviceList)
+{
+    struct Case {
+        const char* interfacesFile;  // nullptr: no file
+        std::vector<std::string> interfaces;
+    };
+    const Case cases[] = {
+        {nullptr, {"", ""}},
+        {"00:01:02:0A:0B:02 qsite2\n00:01:02:0a:0b:01 eth0\n", {"eth0", "qsite2"}},
+        {"garbage\n\xff\xfe\n00:01:02:0A:0B:02 two words\n00:01:02:0A:0B:01 wlan0\n", {"wlan0", ""}},
+        {"00:01:02:0A:0B:09 eth0\n", {"", ""}},
+    };
+    const std::string devices = "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n"
+                                "beta 10.0.0.10 00:01:02:0a:0b:02 04 1.0 2 probe STATUS_EMPTY_ID\n";
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Registration.txt", devices);
+        if (c.interfacesFile)
+            dir.write("Registration.interfaces.txt", c.interfacesFile);
+        RecordingPrompter prompter;
+        Console console(WorkingDirectory(dir.path()), prompter);
+        console.deviceList().readDeviceList();
+        ASSERT_EQ(console.devices().count(), 2);
+        const std::string trace = c.interfacesFile ? c.interfacesFile : "no file";
+        EXPECT_EQ(console.devices().interfaceName(0), c.interfaces[0]) << trace;
+        EXPECT_EQ(console.devices().interfaceName(1), c.interfaces[1]) << trace;
+        EXPECT_FALSE(console.devices().isModified()) << "reading changes nothing";
+        EXPECT_TRUE(prompter.entries().empty());
+    }
+}
+
+TEST_F(DeviceListFile, AChangedInterfaceIsWrittenAtExitAndTheDeviceListStaysAsItWas)
+{
+    const std::string devices = "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n";
+    m_dir.write("Registration.txt", devices);
+    list().readDeviceList();
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_FALSE(m_dir.exists("Registration.interfaces.txt")) << "no interface known: no file";
+
+    table().setInterfaceName(0, "qsite1");
+    EXPECT_TRUE(table().isModified());
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_EQ(m_dir.read("Registration.interfaces.txt"), "00:01:02:0A:0B:01 qsite1\n");
+    EXPECT_EQ(m_dir.read("Registration.txt"), devices);
+
+    table().setInterfaceName(0, "");
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_EQ(m_dir.read("Registration.interfaces.txt"), "");
+    EXPECT_EQ(table().interfaceName(7), "") << "a row that does not exist";
+}
+
+TEST_F(DeviceListFile, AnUnreadableInterfacesFileIsNeverReplaced)
+{
+    m_dir.write("Registration.txt", "alpha 10.0.0.9 00:01:02:0a:0b:01 01 1.0 2 probe STATUS_EMPTY_ID\n");
+    std::filesystem::create_directory(m_dir.file("Registration.interfaces.txt"));
+    list().readDeviceList();
+    table().setInterfaceName(0, "qsite1");
+    EXPECT_TRUE(list().writeDeviceListIfChanged());
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.file("Registration.interfaces.txt")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/console.h"
 #include "config/value_codec.h"
 #include "inventory/credential_store.h"
+#include "protocol/network_interfaces.h"
 #include "support/operation_end_waiter.h"
 #include "support/recording_prompter.h"
 #include "support/shipped_data.h"
@@ -420,6 +421,40 @@ TEST_F(ManagementSessionTest, AnswerOfAReplacedSetIsDropped)
         EXPECT_NE(end.at(0).value<Operation>(), Operation::Set);
     EXPECT_EQ(prompter.entries().size(), 1u);
     EXPECT_FALSE(session->operations().setUnanswered());
+}
+
+TEST_F(ManagementSessionTest, BroadcastThroughTheDevicesInterfaceTakesAnswersArrivingThereOnly)
+{
+    const int loopback = interfaceIndexOf("lo");
+    ASSERT_GT(loopback, 0);
+    console->devices().setField(0, ColProtocol, "2");
+    console->devices().setField(0, ColSearchType, "probe");
+    console->devices().setInterfaceName(0, "lo");
+    storeCredentials();
+    selectDevice();
+    ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
+    EXPECT_TRUE(session->engine().lastSentByBroadcast());
+    EXPECT_EQ(session->engine().lastInterfaceIndex(), loopback);
+    const QByteArray answer = datagram(monitorResponse(0xD5, 2, {}, kTransactionId));
+    session->handleDatagram(answer, QHostAddress("127.0.0.66"), loopback + 1);
+    EXPECT_EQ(session->monitorTable().rowCount(), 0) << "the device's MAC, on another interface";
+    session->handleDatagram(answer, QHostAddress("127.0.0.66"), 0);
+    EXPECT_EQ(session->monitorTable().rowCount(), 0) << "the device's MAC, on no known interface";
+    session->handleDatagram(answer, QHostAddress("127.0.0.66"), loopback);
+    EXPECT_EQ(session->monitorTable().rowCount(), 2) << "the device's MAC, on its interface";
+}
+
+TEST_F(ManagementSessionTest, AnInterfaceThatIsGoneLeavesTheBroadcastToTheRouting)
+{
+    console->devices().setField(0, ColProtocol, "2");
+    console->devices().setField(0, ColSearchType, "probe");
+    console->devices().setInterfaceName(0, "gone0");
+    storeCredentials();
+    selectDevice();
+    ASSERT_EQ(session->requestOperation(Operation::MonitorPortList), 1);
+    EXPECT_EQ(session->engine().lastInterfaceIndex(), 0);
+    session->handleDatagram(datagram(monitorResponse(0xD5, 2, {}, kTransactionId)), QHostAddress("127.0.0.66"), 7);
+    EXPECT_EQ(session->monitorTable().rowCount(), 2);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(CliUsage, EachCommandHasItsOwnHelp)
         const char* usage;
     };
     const Case cases[] = {
-        {{"probe", "--help"}, "usage: quenda [--dir DIR] probe [--add] [--json]\n\nbroadcast probe, 5-s window;"},
+        {{"probe", "--help"}, "usage: quenda [--dir DIR] probe [--interface NAME]... [--add] [--json]\n\nbroadcast probe on every network interface, 5-s window;"},
         {{"quick", "-h"}, "usage: quenda [--dir DIR] quick IP [--add] [--json]\n\nprobe one address;"},
         {{"sweep", "--help"}, "usage: quenda [--dir DIR] sweep RANGE [--add] [--json]\n\nprobe every address of"},
         {{"list", "--help"}, "usage: quenda [--dir DIR] list [--json | --csv]\n\nthe device table:"},

@@ -33,10 +33,10 @@ TEST_F(DiscoveryPrograms, ProbeAddWritesTheMixedFleetToTheDeviceList)
     const auto run = quenda({"probe", "--add"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(),
-              "Lab_Rack_1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tprobe\tSTATUS_EMPTY_ID\n"
-              "anonymous device\t127.0.4.2\t00:90:e8:00:00:02\t50\t3.4\t2\t\tprobe\tSTATUS_EMPTY_ID\n"
-              "x\t127.0.4.3\t00:90:e8:00:00:03\t49\t0.9\t2\t\tprobe\tSTATUS_EMPTY_ID\n"
-              "bad\t127.0.4.5\t00:90:e8:00:00:05\t93\t2.0\t1\t\tprobe\tSTATUS_EMPTY_ID\n");
+              "Lab_Rack_1\t127.0.4.1\t00:90:e8:00:00:01\t07\t1.2\t1\t\tprobe\tSTATUS_EMPTY_ID\tlo\n"
+              "anonymous device\t127.0.4.2\t00:90:e8:00:00:02\t50\t3.4\t2\t\tprobe\tSTATUS_EMPTY_ID\tlo\n"
+              "x\t127.0.4.3\t00:90:e8:00:00:03\t49\t0.9\t2\t\tprobe\tSTATUS_EMPTY_ID\tlo\n"
+              "bad\t127.0.4.5\t00:90:e8:00:00:05\t93\t2.0\t1\t\tprobe\tSTATUS_EMPTY_ID\tlo\n");
     EXPECT_EQ(run.err.toStdString(), "Probing...\n[Error] Checksum Error!\n4 devices probed successfully : \n"
                                      "4 devices added successfully : \n");
     EXPECT_EQ(m_dir.read("Registration.txt"),

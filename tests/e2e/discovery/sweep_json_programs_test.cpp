@@ -113,8 +113,9 @@ TEST_F(SweepPrograms, JsonDocumentsOfSweepProbeQuickAndListHoldTheDeviceFields)
     const QJsonArray swept = devicesIn(sweep);
     ASSERT_EQ(swept.size(), 3);
     const QJsonObject first = swept[0].toObject();
-    EXPECT_EQ(first.keys(), (QStringList{"firmware", "ip", "mac", "name", "portCount", "productId", "protocolVersion",
-                                         "searchType", "status"}));
+    EXPECT_EQ(first.keys(), (QStringList{"firmware", "interface", "ip", "mac", "name", "portCount", "productId",
+                                         "protocolVersion", "searchType", "status"}));
+    EXPECT_EQ(first["interface"].toString(), "");
     EXPECT_EQ(first["name"].toString(), "Lab_Rack_1");
     EXPECT_EQ(first["ip"].toString(), "127.0.4.1");
     EXPECT_EQ(first["mac"].toString(), "00:90:e8:00:00:01");

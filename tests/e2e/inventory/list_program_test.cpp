@@ -107,11 +107,11 @@ TEST(QuendaList, CsvHasAHeaderAndQuotesANameWithACommaAndAQuote)
     const auto records = parseCsv(run.out.toStdString());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0], (std::vector<std::string>{"name", "ip", "mac", "productId", "firmware", "protocolVersion",
-                                                    "portCount", "searchType", "status"}));
+                                                    "portCount", "searchType", "status", "interface"}));
     EXPECT_EQ(records[1], (std::vector<std::string>{"Rack,\"7\"", "10.0.0.9", "00:01:02:0a:0b:0c", "01", "1.2", "2",
-                                                    "4", "probe", "STATUS_CORRECT_ID"}));
+                                                    "4", "probe", "STATUS_CORRECT_ID", ""}));
     EXPECT_EQ(records[2], (std::vector<std::string>{"plain", "10.0.0.10", "00:01:02:0a:0b:0d", "51", "3.1", "2", "",
-                                                    "Quick", "STATUS_EMPTY_ID"}));
+                                                    "Quick", "STATUS_EMPTY_ID", ""}));
 
     const ProgramRun both = runQuenda({"--dir", QString::fromStdString(dir.path()), "list", "--csv", "--json"});
     EXPECT_EQ(both.status, 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,11 @@ TEST_F(DiscoveryDialogs, ProbeDialogListsTheFleetAndAddsTickedRows)
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Lab_Rack_1");
     EXPECT_EQ(list->model()->index(1, 0).data().toString(), "anonymous device");
     EXPECT_EQ(list->model()->index(0, 1).data().toString(), "127.0.4.1");
+    // The interface each device answered on: the loopback interface of the test's namespace.
+    EXPECT_EQ(list->model()->headerData(ProbeListModel::kInterfaceColumn, Qt::Horizontal).toString(), "Interface");
+    EXPECT_EQ(list->model()->index(0, ProbeListModel::kInterfaceColumn).data().toString(), "lo");
+    EXPECT_FALSE(list->isColumnHidden(ProbeListModel::kInterfaceColumn));
+    EXPECT_GT(list->columnWidth(ProbeListModel::kInterfaceColumn), 0);
 
     dialog.selectAllBox()->click();
     EXPECT_EQ(list->model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -95,6 +101,38 @@ TEST_F(DiscoveryDialogs, ProbeDialogListsTheFleetAndAddsTickedRows)
     EXPECT_TRUE(isRed(dialog.statusLabel()));
     EXPECT_EQ(m_prompter.messages().size(), 1u);  // the checksum error of 127.0.4.5
     EXPECT_EQ(m_running, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DiscoveryDialogs, ProbeDialogProbesThroughTheInterfaceChosen)
+{
+    startFleet();
+    ProbeDialog dialog(m_prompter, m_hook, m_table, ProbeTimings{kWindowMs});
+    dialog.show();
+    QComboBox* choice = dialog.interfaceBox();
+    EXPECT_FALSE(choice->isEnabled()) << "no choice while probing";
+    waitForWindowEnd(dialog.session());
+    EXPECT_TRUE(choice->isEnabled());
+    ASSERT_GE(choice->count(), 2);
+    EXPECT_EQ(choice->itemText(0), "All interfaces");
+    const int loopback = choice->findText("lo");
+    ASSERT_GT(loopback, 0) << "the namespace's loopback interface is offered";
+
+    choice->setCurrentIndex(loopback);
+    dialog.startButton()->click();
+    waitForWindowEnd(dialog.session());
+    EXPECT_EQ(dialog.statusLabel()->text(), "4 devices probed successfully : ");
+    ASSERT_EQ(dialog.list()->model()->rowCount(), 4);
+    EXPECT_EQ(dialog.list()->model()->index(3, ProbeListModel::kInterfaceColumn).data().toString(), "lo");
+
+    // An interface that went down since the dialog opened is named, and nothing is probed.
+    std::vector<NetworkInterfaceInfo> interfaces = dialog.session().interfaces();
+    for (NetworkInterfaceInfo& interface : interfaces)
+        interface.up = interface.name != "lo";
+    dialog.session().setInterfaces(interfaces);
+    dialog.startButton()->click();
+    waitForWindowEnd(dialog.session());
+    EXPECT_EQ(dialog.statusLabel()->text(), "No device probed : skipped lo (down) : ");
+    EXPECT_TRUE(isRed(dialog.statusLabel()));
 }
 
 TEST_F(DiscoveryDialogs, ProbeDialogShowsOneChecksumBoxAndCountsTheOtherBadAnswers)

@@ -77,8 +77,10 @@ TEST_P(ProbeDialogLayout, ShowsEightRowsAndEveryColumnWithoutScrollingAndKeepsIt
     EXPECT_GE(list->columnWidth(2), metrics.horizontalAdvance("00:90:e8:dd:dd:08"));
     for (int column = 3; column < 8; ++column)
         EXPECT_EQ(list->columnWidth(column), 0) << column;
-    EXPECT_EQ(list->columnViewportPosition(2) + list->columnWidth(2), list->viewport()->width())
+    const int last = ProbeListModel::kInterfaceColumn;
+    EXPECT_EQ(list->columnViewportPosition(last) + list->columnWidth(last), list->viewport()->width())
         << "the last column reaches the list's edge";
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(7, last))));
 
     dialog.startButton()->click();
     waitForRunEnd(dialog.session());

@@ -80,8 +80,12 @@ TEST(DeviceCsv, QuotesFieldsThatHoldCommasQuotesOrLineBreaks)
     DeviceRow row;
     row.fields = {"a,b", "10.0.0.9", "00:01:02:0a:0b:0c", "01", "1.2", "2", "", "probe", "STATUS_EMPTY_ID"};
     const DeviceRow rows[] = {row};
-    EXPECT_EQ(devicesCsv(rows), "name,ip,mac,productId,firmware,protocolVersion,portCount,searchType,status\r\n"
-                                "\"a,b\",10.0.0.9,00:01:02:0a:0b:0c,01,1.2,2,,probe,STATUS_EMPTY_ID\r\n");
+    EXPECT_EQ(devicesCsv(rows), "name,ip,mac,productId,firmware,protocolVersion,portCount,searchType,status,interface\r\n"
+                                "\"a,b\",10.0.0.9,00:01:02:0a:0b:0c,01,1.2,2,,probe,STATUS_EMPTY_ID,\r\n");
+    row.setInterfaceName("site,2");
+    const DeviceRow withInterface[] = {row};
+    EXPECT_EQ(devicesCsv(withInterface).substr(devicesCsv(withInterface).find("\r\n") + 2),
+              "\"a,b\",10.0.0.9,00:01:02:0a:0b:0c,01,1.2,2,,probe,STATUS_EMPTY_ID,\"site,2\"\r\n");
 }
 
 }  // namespace
