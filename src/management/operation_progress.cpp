@@ -75,6 +75,7 @@ void OperationProgress::endWait()
 void OperationProgress::begin(const QString& label)
 {
     m_label = label;
+    m_device = m_deviceName ? m_deviceName() : QString();
     m_since.start();
     m_tick.start();
     emit changed();

@@ -12,6 +12,7 @@
 #include "inventory/gui/device_list_installer.h"
 #include "discovery/gui/discovery_installer.h"
 #include "locator/gui/locating_server_installer.h"
+#include "management/gui/waits_installer.h"
 #include "memo/gui/memo_installer.h"
 #include "monitor/gui/monitor_installer.h"
 #include "monitor/gui/monitor_pane.h"
@@ -47,6 +48,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                          console.prompter());
     if (options.manageDevices) {
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
+        installWaits(shell, console, *session, window->statusBar());
         // Another device would show other values: edits not yet sent are not dropped unasked.
         devicePane->setSelectionGuard([&list = session->configurationList(), &prompter = console.prompter()] {
             return UnsentEdits::mayDiscard(list, prompter);

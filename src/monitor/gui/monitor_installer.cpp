@@ -1,7 +1,9 @@
 #include "monitor/gui/monitor_installer.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -11,7 +13,9 @@
 #include "management/management_session.h"
 #include "diagnosis/gui/diagnosis_window.h"
 #include "inventory/device_list.h"
+#include "monitor/gui/monitor_freshness_label.h"
 #include "monitor/gui/monitor_pane.h"
+#include "monitor/monitor_freshness.h"
 #include "monitor/monitor_starter.h"
 
 namespace quenda {
@@ -47,6 +51,34 @@ MonitorPane::DiagnosisOpener diagnosisOpener(Shell& shell, const MonitorParts& p
     };
 }
 
+// "Updated 14:03:12 (5 s ago)" in the status bar while the monitor is shown, and Refresh
+// Monitor Now: the next poll cycle at once, or a new start when monitoring has stopped.
+template <typename Activate>
+void installFreshness(Shell& shell, MonitorPane* pane, ManagementSession& session, const LowerPaneState& lowerPane,
+                      Activate activate)
+{
+    auto* freshness = new MonitorFreshness(session.monitorTable(), &QDateTime::currentDateTime, pane);
+    if (auto* window = qobject_cast<QMainWindow*>(shell.window()))
+        new MonitorFreshnessLabel(*freshness, lowerPane, window->statusBar());
+    CommandRegistry& commands = shell.commands();
+    const CommandInfo refresh{CommandId::MonitorRefresh, "&Device", "", "Refresh &Monitor Now", "Ctrl+F5", "Ctrl+F5",
+                              "Poll the monitored device's ports now", "Refresh Monitor"};
+    if (!commands.addCommand(refresh, CommandId::Diagnosis))
+        return;
+    commands.registerCommand(
+        CommandId::MonitorRefresh,
+        [&session, activate] {
+            RequestEngine& engine = session.engine();
+            if (session.operations().pacing().cycleNow())
+                return;
+            // A cycle under way answers soon enough; anything else starts the monitor again.
+            if (engine.isCurrent(Operation::MonitorPortList) || engine.isCurrent(Operation::MonitorPortStatus))
+                return;
+            activate();
+        },
+        commands.tableRule(CommandId::MonitorRefresh));
+}
+
 }  // namespace
 
 MonitorPane* installMonitor(Shell& shell, MonitorPane* pane, MonitorParts parts)
@@ -54,7 +86,6 @@ MonitorPane* installMonitor(Shell& shell, MonitorPane* pane, MonitorParts parts)
     ManagementSession& session = parts.session;
     CommandRegistry& commands = shell.commands();
     pane->setModel(&session.monitorTable());
-    pane->setContextMenu(buildContextMenu(commands, pane));
     pane->setDiagnosisOpener(diagnosisOpener(shell, parts));
 
     const std::shared_ptr<MonitorStarter> starter = parts.starter;
@@ -96,6 +127,19 @@ MonitorPane* installMonitor(Shell& shell, MonitorPane* pane, MonitorParts parts)
                      [&diagnosisOpen](bool open) { diagnosisOpen.set(open); });
     commands.registerCommand(CommandId::Diagnosis, [pane] { pane->openDiagnosis(); },
                              commands.tableRule(CommandId::Diagnosis));
+    installFreshness(shell, pane, session, lowerPane, activate);
+    pane->setContextMenu(buildContextMenu(commands, pane));
+
+    // Another device selected while the monitor is shown: the monitor stays and shows it
+    // (the checks of a start apply; a device that cannot be monitored goes back to the
+    // configuration view).
+    auto shownRow = std::make_shared<int>(parts.devices.table().selectedRow());
+    QObject::connect(&parts.devices, &DeviceList::selectionChanged, &session, [&lowerPane, activate, shownRow](int row) {
+        const bool another = row != *shownRow;
+        *shownRow = row;
+        if (another && lowerPane.isMonitorShown())
+            activate();
+    });
     return pane;
 }
 

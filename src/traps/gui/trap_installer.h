@@ -7,7 +7,9 @@ class DeviceTable;
 class Prompter;
 class Shell;
 class TrapPane;
+class TrapNotifier;
 class TrapService;
+class UnseenTraps;
 class WorkingDirectory;
 
 // What the trap receiver works with.
@@ -24,10 +26,13 @@ struct TrapParts {
 struct TrapInstallation {
     TrapPane* pane = nullptr;
     TrapService* service = nullptr;
+    TrapNotifier* notifier = nullptr;
+    UnseenTraps* unseen = nullptr;
 };
 
 // Puts the trap pane into the main window's "Trap" dock and starts the trap receiver as the
-// settings and the start-up check allow; received traps go to the pane. Registers the Log
+// settings and the start-up check allow; received traps go to the pane, to the desktop
+// notifications and, while the pane is hidden, to the count of unseen traps. Registers the Log
 // menu's "SNMP Trap" (the trap log dialog) and the rule of View > Trap Receiver.
 TrapInstallation installTraps(Shell& shell, TrapParts parts);
 
