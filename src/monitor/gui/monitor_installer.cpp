@@ -79,6 +79,48 @@ void installFreshness(Shell& shell, MonitorPane* pane, ManagementSession& sessio
         commands.tableRule(CommandId::MonitorRefresh));
 }
 
+// Another device selected while the monitor is shown: the device list switches to the
+// configuration view, which reads the new device; once it is read, the monitor comes back for
+// it when it can be monitored (silently staying on the configuration view when not).
+template <typename Activate>
+void keepMonitorForNewSelection(Shell& shell, MonitorParts& parts, std::shared_ptr<MonitorStarter> starter,
+                                Activate activate)
+{
+    struct Follow {
+        bool leavingForSelection = false;
+        int pendingRow = -1;
+    };
+    auto follow = std::make_shared<Follow>();
+    ManagementSession& session = parts.session;
+    DeviceList& devices = parts.devices;
+    // The list stops the monitor just before it selects the new row, in the same call.
+    QObject::connect(&devices, &DeviceList::monitoringStopRequested, &session, [follow, &session] {
+        follow->leavingForSelection = true;
+        QMetaObject::invokeMethod(&session, [follow] { follow->leavingForSelection = false; }, Qt::QueuedConnection);
+    });
+    QObject::connect(&devices, &DeviceList::selectionChanged, &session, [follow](int row) {
+        follow->pendingRow = follow->leavingForSelection ? row : -1;
+        follow->leavingForSelection = false;
+    });
+    QObject::connect(&parts.lowerPane, &LowerPaneState::changed, &session, [follow](LowerPane shown) {
+        if (shown == LowerPane::Monitor)
+            follow->pendingRow = -1;
+    });
+    QObject::connect(&session.engine(), &RequestEngine::operationEnded, &session,
+                     [follow, &shell, &devices, starter, activate](Operation operation, OperationOutcome outcome) {
+                         if (operation != Operation::Get || follow->pendingRow < 0)
+                             return;
+                         const int row = std::exchange(follow->pendingRow, -1);
+                         const DeviceRow* device = devices.table().selectedDevice();
+                         if (outcome != OperationOutcome::Answered || !device || devices.table().selectedRow() != row ||
+                             checkMonitorStart(device, starter->firmwareText().toStdString()) !=
+                                 MonitorStartVerdict::Allowed)
+                             return;
+                         shell.showMonitorPane();
+                         activate();
+                     });
+}
+
 }  // namespace
 
 MonitorPane* installMonitor(Shell& shell, MonitorPane* pane, MonitorParts parts)
@@ -130,16 +172,7 @@ MonitorPane* installMonitor(Shell& shell, MonitorPane* pane, MonitorParts parts)
     installFreshness(shell, pane, session, lowerPane, activate);
     pane->setContextMenu(buildContextMenu(commands, pane));
 
-    // Another device selected while the monitor is shown: the monitor stays and shows it
-    // (the checks of a start apply; a device that cannot be monitored goes back to the
-    // configuration view).
-    auto shownRow = std::make_shared<int>(parts.devices.table().selectedRow());
-    QObject::connect(&parts.devices, &DeviceList::selectionChanged, &session, [&lowerPane, activate, shownRow](int row) {
-        const bool another = row != *shownRow;
-        *shownRow = row;
-        if (another && lowerPane.isMonitorShown())
-            activate();
-    });
+    keepMonitorForNewSelection(shell, parts, starter, activate);
     return pane;
 }
 
