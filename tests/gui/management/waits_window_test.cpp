@@ -181,6 +181,7 @@ TEST_F(WaitsWindow, AssignIpAddressFollowsTheDeviceToItsNewAddress)
 
     m_prompter.queueAnswer(Answer::Ok);  // Set Confirm
     m_prompter.queueAnswer(Answer::Ok);  // reboot now
+    m_prompter.queueAnswer(Answer::Ok);  // Reboot Confirm
     bool typed = false;
     QString outcome;
     QTimer::singleShot(0, m_window.get(), [&] {
@@ -205,7 +206,7 @@ TEST_F(WaitsWindow, AssignIpAddressFollowsTheDeviceToItsNewAddress)
     EXPECT_TRUE(outcome.contains(QRegularExpression("^wide back online after \\d+ s$"))) << outcome.toStdString();
     // The device list follows the device, as a location report would.
     EXPECT_EQ(m_console->devices().field(1, ColIp), "127.0.9.6");
-    EXPECT_NE(m_fleet.errorOutput().find("127.0.4.6 moves to 127.0.9.6 as it reboots"), std::string::npos);
+    EXPECT_TRUE(m_fleet.waitForErrorOutput("127.0.4.6 moves to 127.0.9.6 as it reboots")) << m_fleet.errorOutput();
 }
 
 }  // namespace
