@@ -18,6 +18,7 @@
 #include "monitor/gui/monitor_pane.h"
 #include "monitor/monitor_starter.h"
 #include "settings/gui/options_installer.h"
+#include "settings/trap_notice_setting.h"
 #include "traps/gui/trap_installer.h"
 
 namespace quenda {
@@ -43,7 +44,8 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                               console.prompter()});
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
-    installOptions(shell, console.consoleSettings(), console.workingDirectory());
+    auto* trapNotices = new TrapNoticeSetting(window.get());
+    installOptions(shell, console.consoleSettings(), console.workingDirectory(), trapNotices);
     installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
                          console.prompter());
     if (options.manageDevices) {
@@ -62,7 +64,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     console.start();
     installLocatingServer(shell, {devices, state.lowerPane, console.prompter(), console.consoleSettings()});
     installTraps(shell, {console.devices(), console.workingDirectory(), console.prompter(), console.consoleSettings(),
-                         console.trapService().serviceStarted});
+                         console.trapService().serviceStarted, trapNotices});
     window->finishLayout();
 
     CommandRegistry& commands = window->commands();

@@ -11,6 +11,7 @@
 #include "app/gui/command_registry.h"
 #include "app/gui/shell.h"
 #include "settings/console_settings.h"
+#include "settings/trap_notice_setting.h"
 #include "traps/gui/trap_log_dialog.h"
 #include "traps/gui/trap_pane.h"
 #include "traps/trap_service.h"
@@ -40,6 +41,10 @@ TrapInstallation installTraps(Shell& shell, TrapParts parts)
     QObject::connect(&service->receiver(), &TrapReceiver::trapsReceived, unseen,
                      [unseen](const std::vector<TrapRecord>& records) { unseen->add(static_cast<int>(records.size())); });
     QObject::connect(&service->receiver(), &TrapReceiver::trapsReceived, notifier, &TrapNotifier::notify);
+    if (TrapNoticeSetting* notices = parts.notices) {
+        notifier->setEnabled(notices->isEnabled());
+        QObject::connect(notices, &TrapNoticeSetting::changed, notifier, &TrapNotifier::setEnabled);
+    }
     // A click on the notification or the tray icon shows the pane.
     QObject::connect(notifier, &TrapNotifier::activated, pane, [&shell] {
         shell.panes().setPaneShown(Pane::Trap, true);

@@ -7,6 +7,7 @@ class DeviceTable;
 class Prompter;
 class Shell;
 class TrapPane;
+class TrapNoticeSetting;
 class TrapNotifier;
 class TrapService;
 class UnseenTraps;
@@ -21,6 +22,8 @@ struct TrapParts {
     ConsoleSettings& settings;
     // The start-up check found the trap port free.
     bool serviceStarted = false;
+    // Whether new traps pop up as desktop notifications (always, when none is given).
+    TrapNoticeSetting* notices = nullptr;
 };
 
 struct TrapInstallation {

@@ -18,6 +18,8 @@ UnseenTraps::UnseenTraps(QWidget* pane, QStatusBar* statusBar, QObject* parent) 
     if (statusBar) {
         m_label = new QLabel(statusBar);
         m_label->setObjectName("UnseenTraps");
+        m_label->setAlignment(Qt::AlignCenter);
+        m_label->setMinimumWidth(m_label->fontMetrics().horizontalAdvance("99999 new traps") + 8);
         statusBar->insertPermanentWidget(0, m_label);
         m_label->hide();
     }

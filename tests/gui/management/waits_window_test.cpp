@@ -119,6 +119,13 @@ protected:
         return m_ended->waitFor(operation).has_value() && managementSessionOf(*m_window).engine().isIdle();
     }
 
+    // The window is placed anew once shown; pictures are taken at one size.
+    bool shot(const QString& name)
+    {
+        m_window->resize(1100, 700);
+        return test::saveScreenshot(*m_window, name);
+    }
+
     ProgressIndicator* indicator() const { return m_window->statusBar()->findChild<ProgressIndicator*>(); }
     RebootFollow* follow() const { return m_window->findChild<RebootFollow*>("RebootFollow"); }
 
@@ -142,7 +149,7 @@ TEST_F(WaitsWindow, ReadingAndRebootingShowTheirProgressAndTheRebootIsFollowed)
     EXPECT_TRUE(indicator()->isVisible());
     EXPECT_EQ(indicator()->text(), "Reading the configuration of rack ... 0 s");
     EXPECT_EQ(configurationViewOf(*m_window)->cursor().shape(), Qt::WaitCursor);
-    ASSERT_TRUE(test::saveScreenshot(*m_window, "progress_reading.png"));
+    ASSERT_TRUE(shot("progress_reading.png"));
     ASSERT_TRUE(waitForEnd(Operation::Get));
     EXPECT_FALSE(indicator()->isVisible());
     EXPECT_NE(configurationViewOf(*m_window)->cursor().shape(), Qt::WaitCursor);
@@ -157,14 +164,14 @@ TEST_F(WaitsWindow, ReadingAndRebootingShowTheirProgressAndTheRebootIsFollowed)
     EXPECT_TRUE(indicator()->isVisible());
     EXPECT_TRUE(indicator()->text().startsWith("Waiting for rack to come back at 127.0.4.1 ... "))
         << indicator()->text().toStdString();
-    ASSERT_TRUE(test::saveScreenshot(*m_window, "progress_reboot_wait.png"));
+    ASSERT_TRUE(shot("progress_reboot_wait.png"));
     ASSERT_TRUE(followed.wait(15000));
     EXPECT_TRUE(followed.front().at(1).toBool());
     EXPECT_GE(follow()->watch().probesSent(), 1);
     EXPECT_FALSE(indicator()->isVisible());
     EXPECT_TRUE(m_window->statusBar()->currentMessage().contains(QRegularExpression("^rack back online after [1-9]\\d* s$")))
         << m_window->statusBar()->currentMessage().toStdString();
-    ASSERT_TRUE(test::saveScreenshot(*m_window, "progress_back_online.png"));
+    ASSERT_TRUE(shot("progress_back_online.png"));
 }
 
 TEST_F(WaitsWindow, AssignIpAddressFollowsTheDeviceToItsNewAddress)

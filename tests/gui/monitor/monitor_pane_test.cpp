@@ -255,6 +255,7 @@ TEST_F(MonitorFreshnessTest, ShowsWhenItWasUpdatedRefreshesNowAndAlignsNumbersRi
         }
     }
     EXPECT_TRUE(someText) << "the table has text columns too";
+    frame->resize(1100, 480);
     ASSERT_TRUE(test::saveScreenshot(*frame, "monitor_freshness.png"));
 
     // Refresh now: the next cycle starts at once instead of after the 30-s pause.

@@ -140,6 +140,7 @@ TEST_F(TrapWindow, HiddenPaneCountsUnseenTrapsAndAStormIsOneNotification)
     EXPECT_EQ(notices.size(), 1);
     EXPECT_EQ(dock->windowTitle(), "Trap (4 new)");
     EXPECT_EQ(unseenLabel->text(), "4 new traps");
+    m_window->resize(1000, 640);
     ASSERT_TRUE(test::saveScreenshot(*m_window, "traps_unseen.png"));
 
     // Showing the pane clears the count; traps it shows are not counted.
