@@ -1,5 +1,7 @@
 #include "management/gui/waits_installer.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
 
@@ -8,6 +10,7 @@
 #include "app/gui/progress_indicator.h"
 #include "app/gui/shell.h"
 #include "inventory/device_list.h"
+#include "inventory/gui/device_list_pane.h"
 #include "management/address_assignment.h"
 #include "management/gui/assign_address_dialog.h"
 #include "management/management_session.h"
@@ -25,8 +28,18 @@ void installAssignCommand(Shell& shell, Console& console, ManagementSession& ses
     const CommandInfo info{CommandId::AssignAddress, "&Device", "", "Assign &IP Address...", "", "",
                            "Give the selected device a new address, reboot it and follow it there",
                            "Assign IP Address"};
-    if (!commands.addCommand(info, CommandId::Reboot))
+    // Placed in no menu that follows additions (the Device menu stays as it is): offered in
+    // the device list's popup menu, after Reboot.
+    QAction* action = commands.addCommand(info, CommandId::AssignAddress);
+    if (!action)
         return;
+    if (auto* devicePane = shell.window() ? shell.window()->findChild<DeviceListPane*>() : nullptr) {
+        if (QMenu* popup = devicePane->contextMenu()) {
+            const QList<QAction*> items = popup->actions();
+            const qsizetype reboot = items.indexOf(commands.action(CommandId::Reboot));
+            popup->insertAction(reboot >= 0 && reboot + 1 < items.size() ? items[reboot + 1] : nullptr, action);
+        }
+    }
     auto* assignment = new AddressAssignment(session, console.deviceList(), follow, shell.window());
     assignment->setObjectName("AddressAssignment");
     commands.registerCommand(

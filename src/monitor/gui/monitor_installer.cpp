@@ -58,13 +58,18 @@ void installFreshness(Shell& shell, MonitorPane* pane, ManagementSession& sessio
                       Activate activate)
 {
     auto* freshness = new MonitorFreshness(session.monitorTable(), &QDateTime::currentDateTime, pane);
-    if (auto* window = qobject_cast<QMainWindow*>(shell.window()))
-        new MonitorFreshnessLabel(*freshness, lowerPane, window->statusBar());
     CommandRegistry& commands = shell.commands();
     const CommandInfo refresh{CommandId::MonitorRefresh, "&Device", "", "Refresh &Monitor Now", "Ctrl+F5", "Ctrl+F5",
                               "Poll the monitored device's ports now", "Refresh Monitor"};
-    if (!commands.addCommand(refresh, CommandId::Diagnosis))
+    // In no menu (the menus stay as they are): the status bar's button beside the time of the
+    // last update, and its key anywhere in the window.
+    QAction* action = commands.addCommand(refresh, CommandId::MonitorRefresh);
+    if (!action)
         return;
+    if (auto* window = qobject_cast<QMainWindow*>(shell.window())) {
+        window->addAction(action);
+        new MonitorFreshnessLabel(*freshness, lowerPane, window->statusBar(), action);
+    }
     commands.registerCommand(
         CommandId::MonitorRefresh,
         [&session, activate] {

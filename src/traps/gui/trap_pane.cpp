@@ -1,5 +1,6 @@
 #include "traps/gui/trap_pane.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -70,6 +71,17 @@ QString withHeadline(const QString& label, const QVariant& headline)
 class HeadlineDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The column is sized by the labels and lines alone: in a narrow pane the headline is
+    // cut short ("...") rather than making every entry scroll.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        QStyledItemDelegate::initStyleOption(&plain, index);
+        const QWidget* widget = plain.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &plain, QSize(), widget);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override

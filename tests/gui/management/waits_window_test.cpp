@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -182,6 +183,13 @@ TEST_F(WaitsWindow, AssignIpAddressFollowsTheDeviceToItsNewAddress)
     QAction* assign = m_window->action(CommandId::AssignAddress);
     ASSERT_TRUE(assign);
     EXPECT_TRUE(assign->isEnabled());
+    // Offered in the device list's popup menu, right after Reboot.
+    auto* devicePane = qobject_cast<DeviceListPane*>(m_window->dock(Pane::DeviceList)->widget());
+    const QList<QAction*> popup = devicePane->contextMenu()->actions();
+    const qsizetype reboot = popup.indexOf(m_window->action(CommandId::Reboot));
+    ASSERT_GE(reboot, 0);
+    ASSERT_LT(reboot + 1, popup.size());
+    EXPECT_EQ(popup[reboot + 1], assign);
     auto* assignment = m_window->findChild<AddressAssignment*>("AddressAssignment");
     ASSERT_TRUE(assignment);
     QSignalSpy finished(assignment, &AddressAssignment::finished);

@@ -22,7 +22,9 @@
 #include "config/gui/configuration_view.h"
 #include "diagnosis/gui/diagnosis_window.h"
 #include "monitor/gui/monitor_pane.h"
+#include "monitor/gui/monitor_freshness_label.h"
 #include "monitor/monitor_freshness.h"
+#include <QToolButton>
 #include "support/monitor_fleet_test.h"
 #include "support/screenshot.h"
 
@@ -223,12 +225,12 @@ protected:
         ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*frame).engine());
     }
 
-    QLabel* freshnessLabel() const { return frame->statusBar()->findChild<QLabel*>("MonitorFreshness"); }
+    MonitorFreshnessLabel* freshnessLabel() const { return frame->statusBar()->findChild<MonitorFreshnessLabel*>(); }
 };
 
 TEST_F(MonitorFreshnessTest, ShowsWhenItWasUpdatedRefreshesNowAndAlignsNumbersRight)
 {
-    QLabel* fresh = freshnessLabel();
+    MonitorFreshnessLabel* fresh = freshnessLabel();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isVisible()) << "no monitor shown";
     startMonitoring(0);
@@ -269,7 +271,10 @@ TEST_F(MonitorFreshnessTest, ShowsWhenItWasUpdatedRefreshesNowAndAlignsNumbersRi
     auto* freshness = frame->findChild<MonitorFreshness*>();
     ASSERT_NE(freshness, nullptr);
     QSignalSpy written(pane->model(), &QAbstractItemModel::dataChanged);
-    refresh->trigger();
+    // The status bar's button beside the time is the command.
+    ASSERT_TRUE(fresh->refreshButton()->isVisible());
+    EXPECT_EQ(fresh->refreshButton()->defaultAction(), refresh);
+    QTest::mouseClick(fresh->refreshButton(), Qt::LeftButton);
     EXPECT_TRUE(session.engine().isCurrent(Operation::MonitorPortStatus));
     ASSERT_EQ(waitForEnd(Operation::MonitorPortStatus), OperationOutcome::Answered);
     EXPECT_FALSE(written.isEmpty()) << "the ports were read again";

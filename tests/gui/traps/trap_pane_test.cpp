@@ -105,11 +105,12 @@ TEST(TrapPane, EntriesNameWhatHappenedAndTheSenderAfterTheirLabel)
     pane.addTraps({v2Words});
     pane.addTraps({record(8, TrapVersion::V2)});
     EXPECT_EQ(labels(pane.tree()), (QStringList{"Trap 1 - v2", "Trap 2 - v1", "Trap 3 - v1", "Trap 4 - v2"}));
-    pane.resize(520, 260);
+    // The headlines do not widen the column: a narrow pane cuts them short, the lines scroll.
+    pane.resize(200, 260);
     pane.show();
+    EXPECT_EQ(pane.tree()->columnWidth(0), pane.tree()->viewport()->width());
+    pane.resize(520, 260);
     pane.tree()->expandItem(pane.tree()->topLevelItem(2));
-    EXPECT_GE(pane.tree()->columnWidth(0), pane.tree()->fontMetrics().horizontalAdvance(pane.shownText(2)))
-        << "the column is as wide as the entry as it is drawn";
     ASSERT_TRUE(test::saveScreenshot(pane, "trap_pane_headlines.png"));
 }
 
