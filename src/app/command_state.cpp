@@ -36,7 +36,10 @@ bool isCommandEnabled(CommandId id, const CommandContext& c)
     case CommandId::Save:
         return managedRowReady(c) && configurationValid(c);
     case CommandId::Reboot:
+    case CommandId::AssignAddress:
         return managedRowReady(c) && lowerPaneValid(c);
+    case CommandId::MonitorRefresh:
+        return c.lowerPane == LowerPane::Monitor && !c.monitorStale;
     case CommandId::Diagnosis:
         return c.lowerPane == LowerPane::Monitor && c.monitorPortSelected && !c.diagnosisOpen;
     case CommandId::ConfigureWeb:

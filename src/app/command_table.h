@@ -34,6 +34,10 @@ enum class CommandId {
     About,
     // Added by the configuration subsystem after Save; not in the command table.
     Compare,
+    // Added by the management subsystem after Reboot; not in the command table.
+    AssignAddress,
+    // Added by the monitor after Diagnosis; not in the command table.
+    MonitorRefresh,
 };
 
 // One entry of the command table: where the command sits in the menus, its label, the key

@@ -84,7 +84,7 @@ int runAssignCommand(CliContext& context, std::span<const std::string> rawArgume
                                  dottedQuadText(assignment.address) + "/" +
                                  std::to_string(prefixOfNetmask(assignment.netmask).value_or(0)) + gateway +
                                  "?\nThe device is rebooted to take it.";
-    if (context.prompter.ask(QuestionId::AddressAssign, "Assign IP Address", question, QuestionButtons::OkCancel,
+    if (context.prompter.ask(QuestionId::SetConfirm, "Assign IP Address", question, QuestionButtons::OkCancel,
                              MessageIcon::Question) != Answer::Ok)
         return kExitFailed;
     // The confirmation covered the reboot.

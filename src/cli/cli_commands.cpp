@@ -42,9 +42,9 @@ std::span<const CliCommand> cliCommands()
          runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",
          "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
-        {"reboot", "DEVICE [--yes] [--wait]",
-         "reboot the device (--yes confirms); --wait: probe it until it answers again, then \"NAME back online after N s\" "
-         "on stderr (exit 1 when it did not come back)",
+        {"reboot", "DEVICE [--yes]",
+         "reboot the device (--yes confirms; --wait: then probe it until it answers again and print \"NAME back "
+         "online after N s\" on stderr, exit 1 when it did not come back)",
          runRebootCommand},
         {"assign", "DEVICE IP/PREFIX [--gateway G] [--yes]",
          "give a device (one found by probe, even outside this subnet) a new address: checks it, sets IP mode, "

@@ -23,7 +23,6 @@ enum class QuestionId {
     DeviceDeleteAll,    // deleting every device with their files
     PasswordsClear,     // emptying the stored passwords
     EditsDiscard,       // throwing away edited values not yet sent
-    AddressAssign,      // giving a device a new address (a set and a reboot)
 };
 
 struct Credentials {

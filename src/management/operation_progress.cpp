@@ -18,8 +18,14 @@ OperationProgress::OperationProgress(RequestEngine& engine, QObject* parent) : Q
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &OperationProgress::changed);
     connect(&engine, &RequestEngine::requestSent, this, [this](Operation operation) {
-        if (!isShown(operation) || m_waiting)
+        if (m_waiting)
             return;
+        if (!isShown(operation)) {
+            // A monitor request replaced what ran (a replaced operation announces no end).
+            if (m_label)
+                end();
+            return;
+        }
         // Follow-up requests of the same operation keep its start.
         if (m_label != labelOf(operation))
             begin(labelOf(operation));
@@ -75,6 +81,7 @@ void OperationProgress::endWait()
 void OperationProgress::begin(const QString& label)
 {
     m_label = label;
+    m_device = m_deviceName ? m_deviceName() : QString();
     m_since.start();
     m_tick.start();
     emit changed();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include "protocol/engine_operation.h"
@@ -35,8 +36,8 @@ public:
     // Waits that are no engine operation (the watch for a rebooted device) show here too.
     void beginWait(const QString& label);
     void endWait();
-    // The device the labels name (the selected one).
-    void setDeviceName(const QString& name) { m_device = name; }
+    // The device the labels name, asked at each start (the selected one).
+    void setDeviceNameSource(std::function<QString()> source) { m_deviceName = std::move(source); }
 
 signals:
     void changed();
@@ -48,6 +49,7 @@ private:
     QElapsedTimer m_since;
     QTimer m_tick;
     std::optional<QString> m_label;
+    std::function<QString()> m_deviceName;
     QString m_device;
     bool m_waiting = false;
 };

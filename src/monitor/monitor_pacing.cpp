@@ -41,6 +41,15 @@ void MonitorPacing::stop()
     m_deferral.stop();
 }
 
+bool MonitorPacing::cycleNow()
+{
+    if (!m_interval.isActive())
+        return false;
+    stop();
+    startCycleUnlessProbing();
+    return true;
+}
+
 void MonitorPacing::startCycleUnlessProbing()
 {
     if (m_host.isProbeRunning()) {

@@ -23,6 +23,9 @@ public:
     // The next cycle follows after this many milliseconds.
     void startInterval(int milliseconds);
     void stop();
+    // Ends the pause now: the next cycle is due at once (as after the interval, so a probe
+    // still defers it). False when no pause runs (a cycle is under way, or monitoring stopped).
+    bool cycleNow();
 
     qint64 intervalMilliseconds() const;
     bool isIntervalActive() const { return m_interval.isActive(); }

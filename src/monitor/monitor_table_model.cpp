@@ -16,7 +16,16 @@ int MonitorTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant MonitorTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        // Counts line up by their last digit; the port index column stays left-aligned.
+        bool number = false;
+        if (index.column() > 0)
+            text(index.row(), index.column()).trimmed().toLongLong(&number);
+        return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    if (role != Qt::DisplayRole)
         return {};
     return text(index.row(), index.column());
 }

@@ -12,11 +12,13 @@
 #include "inventory/gui/device_list_installer.h"
 #include "discovery/gui/discovery_installer.h"
 #include "locator/gui/locating_server_installer.h"
+#include "management/gui/waits_installer.h"
 #include "memo/gui/memo_installer.h"
 #include "monitor/gui/monitor_installer.h"
 #include "monitor/gui/monitor_pane.h"
 #include "monitor/monitor_starter.h"
 #include "settings/gui/options_installer.h"
+#include "settings/trap_notice_setting.h"
 #include "traps/gui/trap_installer.h"
 
 namespace quenda {
@@ -42,11 +44,13 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                               console.prompter()});
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
-    installOptions(shell, console.consoleSettings(), console.workingDirectory());
+    auto* trapNotices = new TrapNoticeSetting(window.get());
+    installOptions(shell, console.consoleSettings(), console.workingDirectory(), trapNotices);
     installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
                          console.prompter());
     if (options.manageDevices) {
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
+        installWaits(shell, console, *session, window->statusBar());
         // Another device would show other values: edits not yet sent are not dropped unasked.
         devicePane->setSelectionGuard([&list = session->configurationList(), &prompter = console.prompter()] {
             return UnsentEdits::mayDiscard(list, prompter);
@@ -60,7 +64,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     console.start();
     installLocatingServer(shell, {devices, state.lowerPane, console.prompter(), console.consoleSettings()});
     installTraps(shell, {console.devices(), console.workingDirectory(), console.prompter(), console.consoleSettings(),
-                         console.trapService().serviceStarted});
+                         console.trapService().serviceStarted, trapNotices});
     window->finishLayout();
 
     CommandRegistry& commands = window->commands();

@@ -1,5 +1,6 @@
 #include "settings/gui/options_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 
 #include "common/working_directory.h"
 #include "settings/console_settings.h"
+#include "settings/trap_notice_setting.h"
 
 namespace quenda {
 
@@ -108,6 +110,10 @@ void OptionsDialog::buildLayout()
     auto* snmpForm = new QFormLayout(snmp);
     snmpForm->addRow("Trap Receiver", m_trapReceiver);
     snmpForm->addRow("Trap Community", m_community);
+    m_trapNotices = new QCheckBox("Desktop notifications for new traps", snmp);
+    m_trapNotices->setObjectName("TrapNotices");
+    m_trapNotices->hide();
+    snmpForm->addRow(m_trapNotices);
 
     const auto toolGroup = [&](const char* title, QLineEdit*& path, QLineEdit*& option, QPushButton*& search,
                                const char* pathName, const char* optionName) {
@@ -242,10 +248,20 @@ void OptionsDialog::searchProgram(QLineEdit* target, const QString& title)
         target->setText(path);
 }
 
+void OptionsDialog::setTrapNoticeSetting(TrapNoticeSetting* setting)
+{
+    m_trapNoticeSetting = setting;
+    m_trapNotices->setVisible(setting != nullptr);
+    if (setting)
+        m_trapNotices->setChecked(setting->isEnabled());
+}
+
 void OptionsDialog::onSet()
 {
     const ConsoleSettings::SetOutcome outcome = m_settings.set(form());
     if (outcome.result != ConsoleSettings::SetResult::Refused) {
+        if (m_trapNoticeSetting)
+            m_trapNoticeSetting->setEnabled(m_trapNotices->isChecked());
         accept();
         return;
     }

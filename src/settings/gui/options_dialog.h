@@ -6,6 +6,7 @@
 
 #include "settings/options_form.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +14,7 @@ class QPushButton;
 namespace quenda {
 
 class ConsoleSettings;
+class TrapNoticeSetting;
 class WorkingDirectory;
 
 // The Options dialog: the trap receiver list and community, the telnet and SSH programs
@@ -31,6 +33,10 @@ public:
     // current one again after a search (the file dialog may move it).
     OptionsDialog(ConsoleSettings& settings, const WorkingDirectory& directory, ProgramChooser chooser = {},
                   QWidget* parent = nullptr);
+
+    // Offers "Desktop notifications for new traps" (stored by Set); none hides the choice.
+    void setTrapNoticeSetting(TrapNoticeSetting* setting);
+    QCheckBox* trapNoticeBox() const { return m_trapNotices; }
 
     // The form as the controls show it now.
     OptionsForm form() const;
@@ -70,6 +76,8 @@ private:
     QPushButton* m_sshSearch = nullptr;
     QPushButton* m_set = nullptr;
     QPushButton* m_close = nullptr;
+    QCheckBox* m_trapNotices = nullptr;
+    TrapNoticeSetting* m_trapNoticeSetting = nullptr;
 };
 
 }  // namespace quenda

@@ -6,13 +6,15 @@
 
 namespace quenda {
 
-void installOptions(Shell& shell, ConsoleSettings& settings, const WorkingDirectory& directory)
+void installOptions(Shell& shell, ConsoleSettings& settings, const WorkingDirectory& directory,
+                    TrapNoticeSetting* trapNotices)
 {
     CommandRegistry& commands = shell.commands();
     commands.registerCommand(
         CommandId::Options,
-        [&shell, &settings, &directory] {
+        [&shell, &settings, &directory, trapNotices] {
             OptionsDialog dialog(settings, directory, {}, shell.window());
+            dialog.setTrapNoticeSetting(trapNotices);
             dialog.exec();
         },
         commands.tableRule(CommandId::Options));

@@ -1,13 +1,17 @@
 #include "traps/gui/trap_pane.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
+
+#include "traps/trap_headline.h"
 
 namespace quenda {
 
@@ -54,6 +58,40 @@ QString entryLabel(int position, bool version2)
     return QString("Trap %1 - %2").arg(position).arg(version2 ? "v2" : "v1");
 }
 
+// Where an entry keeps what happened and who sent it, shown after its label.
+constexpr int kHeadlineRole = Qt::UserRole + 1;
+
+QString withHeadline(const QString& label, const QVariant& headline)
+{
+    const QString text = headline.toString();
+    return text.isEmpty() ? label : label + QString::fromUtf8(" \u00b7 ") + text;
+}
+
+// Draws an entry's label followed by its headline; the item's text stays the label alone.
+class HeadlineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The column is sized by the labels and lines alone: in a narrow pane the headline is
+    // cut short ("...") rather than making every entry scroll.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        QStyledItemDelegate::initStyleOption(&plain, index);
+        const QWidget* widget = plain.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &plain, QSize(), widget);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.parent().isValid())
+            option->text = withHeadline(option->text, index.data(kHeadlineRole));
+    }
+};
+
 }  // namespace
 
 TrapPane::TrapPane(QWidget* parent)
@@ -72,8 +110,15 @@ TrapPane::TrapPane(QWidget* parent)
     m_tree->setIconSize(QSize(kIconSize, kIconSize));
     m_tree->header()->setStretchLastSection(false);
     m_tree->viewport()->installEventFilter(this);
+    m_tree->setItemDelegate(new HeadlineDelegate(m_tree));
     connect(m_tree, &QTreeWidget::expanded, this, &TrapPane::fitColumn);
     connect(m_tree, &QTreeWidget::collapsed, this, &TrapPane::fitColumn);
+}
+
+QString TrapPane::shownText(int entry) const
+{
+    const QTreeWidgetItem* item = m_tree->topLevelItem(entry);
+    return item ? withHeadline(item->text(0), item->data(0, kHeadlineRole)) : QString();
 }
 
 int TrapPane::entryCount() const
@@ -119,6 +164,10 @@ void TrapPane::addTrap(const TrapRecord& record)
         delete m_tree->takeTopLevelItem(m_tree->topLevelItemCount() - 1);
     auto* entry = new QTreeWidgetItem(QStringList{entryLabel(1, record.version == TrapVersion::V2)});
     entry->setIcon(0, m_trapIcon);
+    const TrapHeadline headline = trapHeadline(record.lines);
+    const QString sender = qs(headline.senderAddress);
+    const QString name = m_senderNames && !sender.isEmpty() ? m_senderNames(sender) : QString();
+    entry->setData(0, kHeadlineRole, qs(headline.entryText(name.toStdString())));
     for (const std::string& line : record.lines) {
         auto* child = new QTreeWidgetItem(entry, QStringList{qs(line)});
         child->setIcon(0, m_lineIcon);

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "traps/trap_record.h"
@@ -13,7 +14,8 @@ class QTreeWidget;
 namespace quenda {
 
 // The trap receiver pane: the newest traps (at most ten), newest first, each labelled
-// "Trap N - v1|v2" with the lines of its record as children. A status line under the tree
+// "Trap N - v1|v2" and followed on screen by what happened and who sent it ("Port-1 DCD
+// changed · 127.0.0.5 (Lab-4)"), with the lines of its record as children. A status line under the tree
 // tells how many traps the receiver lost, once it lost any.
 class TrapPane final : public QWidget {
     Q_OBJECT
@@ -24,7 +26,13 @@ public:
 
     explicit TrapPane(QWidget* parent = nullptr);
 
+    // The device name of a sender address (empty when the address is no device's).
+    using SenderNames = std::function<QString(const QString& address)>;
+    void setSenderNames(SenderNames names) { m_senderNames = std::move(names); }
+
     QTreeWidget* tree() const { return m_tree; }
+    // An entry as the pane shows it: its label, then what happened and who sent it.
+    QString shownText(int entry) const;
     QLabel* status() const { return m_status; }
     int entryCount() const;
 
@@ -47,6 +55,7 @@ private:
     QLabel* m_status = nullptr;
     QIcon m_trapIcon;
     QIcon m_lineIcon;
+    SenderNames m_senderNames;
 };
 
 }  // namespace quenda

@@ -39,8 +39,7 @@ TEST_F(AssignCli, MovesTheDeviceToItsNewAddressAndListsItThere)
         << assign.err.toStdString();
     EXPECT_TRUE(assign.err.contains(QRegularExpression("big back online after \\d+ s\n"))) << assign.err.toStdString();
     EXPECT_FALSE(assign.err.contains("no terminal")) << "the confirmation covers the set and the reboot";
-    EXPECT_TRUE(fleet.errorOutput().find("127.0.3.2 moves to 127.0.9.2 as it reboots") != std::string::npos)
-        << fleet.errorOutput();
+    EXPECT_TRUE(fleet.waitForErrorOutput("127.0.3.2 moves to 127.0.9.2 as it reboots")) << fleet.errorOutput();
     EXPECT_EQ(listedAddress("big"), "127.0.9.2") << "the device list follows the device";
 
     // It answers at the new address, and no longer at the old one.
@@ -81,7 +80,7 @@ TEST_F(AssignCli, WithoutConfirmationNothingChanges)
     const ProgramResult assign = quenda({"assign", "big", "127.0.9.2/8", "--user", "a", "--password", "b"});
     EXPECT_EQ(assign.status, 1);
     EXPECT_TRUE(assign.err.contains("quenda: no terminal: use --yes")) << assign.err.toStdString();
-    EXPECT_EQ(fleet.errorOutput().find("moves to"), std::string::npos);
+    EXPECT_FALSE(fleet.waitForErrorOutput("moves to", 500));
     EXPECT_EQ(listedAddress("big"), "127.0.3.2");
 }
 
@@ -93,8 +92,7 @@ TEST_F(AssignCli, AnAddressTheDeviceCannotTakeEndsInTheFollowGivingUp)
     EXPECT_EQ(assign.status, 1);
     EXPECT_TRUE(assign.err.contains(QRegularExpression("wide did not come back within \\d+ s\n")))
         << assign.err.toStdString();
-    EXPECT_TRUE(fleet.errorOutput().find("the IP parameter 10.0.0.5 is outside 127.0.0.0/8") != std::string::npos)
-        << fleet.errorOutput();
+    EXPECT_TRUE(fleet.waitForErrorOutput("the IP parameter 10.0.0.5 is outside 127.0.0.0/8")) << fleet.errorOutput();
     EXPECT_EQ(listedAddress("wide"), "127.0.3.6");
 }
 

@@ -9,8 +9,10 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/console.h"
@@ -20,7 +22,11 @@
 #include "config/gui/configuration_view.h"
 #include "diagnosis/gui/diagnosis_window.h"
 #include "monitor/gui/monitor_pane.h"
+#include "monitor/gui/monitor_freshness_label.h"
+#include "monitor/monitor_freshness.h"
+#include <QToolButton>
 #include "support/monitor_fleet_test.h"
+#include "support/screenshot.h"
 
 namespace quenda {
 namespace {
@@ -197,6 +203,116 @@ TEST_F(MonitorPaneTest, ModelThatCannotBeMonitoredKeepsTheConfigurationView)
     EXPECT_TRUE(sent.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].text, "The selected device does not support the monitor function.");
+}
+
+const DeviceRow kNorthGate{{"North_Gate", "127.0.1.4", "00:90:e8:10:00:04", "50", "1.4", "2", "", "Quick", ""}};
+
+// The pause between cycles is the settings' 30 s here, so that "now" is told from "later".
+constexpr EngineTimings kSlowPause{1500, 1500, 1500, 1500, 1500, 50, 200, 1000};
+
+class MonitorFreshnessTest : public MonitorPaneTest {
+protected:
+    void SetUp() override
+    {
+        openConsole({&kSerialBench, &kLabRack, &kNorthGate});
+        MainWindowOptions options;
+        options.timings = kSlowPause;
+        frame = composeMainWindow(*console, options);
+        for (const DeviceRow* row : {&kSerialBench, &kLabRack, &kNorthGate})
+            console->devices().appendRow(*row);
+        frame->resize(1100, 420);
+        frame->show();
+        ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*frame).engine());
+    }
+
+    MonitorFreshnessLabel* freshnessLabel() const { return frame->statusBar()->findChild<MonitorFreshnessLabel*>(); }
+};
+
+TEST_F(MonitorFreshnessTest, ShowsWhenItWasUpdatedRefreshesNowAndAlignsNumbersRight)
+{
+    MonitorFreshnessLabel* fresh = freshnessLabel();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->isVisible()) << "no monitor shown";
+    startMonitoring(0);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_TRUE(fresh->text().contains(QRegularExpression("^Updated \\d\\d:\\d\\d:\\d\\d \\(0 s ago\\)$")))
+        << fresh->text().toStdString();
+
+    // Numbers line up on the right; the port index column keeps its stated left alignment.
+    MonitorPane* pane = monitorPaneOf(*frame);
+    const auto alignment = [pane](int row, int column) {
+        return pane->model()->index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    ASSERT_EQ(pane->model()->index(1, 3).data().toString(), "4002");
+    EXPECT_EQ(alignment(1, 3), Qt::AlignRight);
+    EXPECT_EQ(alignment(1, 0), Qt::AlignLeft);
+    bool someText = false;
+    for (int column = 1; column < pane->model()->columnCount(); ++column) {
+        bool number = false;
+        pane->model()->index(1, column).data().toString().trimmed().toLongLong(&number);
+        if (!number && !pane->model()->index(1, column).data().toString().isEmpty()) {
+            someText = true;
+            EXPECT_EQ(alignment(1, column), Qt::AlignLeft) << column;
+        }
+    }
+    EXPECT_TRUE(someText) << "the table has text columns too";
+    frame->resize(1100, 480);
+    ASSERT_TRUE(test::saveScreenshot(*frame, "monitor_freshness.png"));
+
+    // Refresh now: the next cycle starts at once instead of after the 30-s pause.
+    ManagementSession& session = managementSessionOf(*frame);
+    ASSERT_TRUE(session.operations().pacing().isIntervalActive());
+    QAction* refresh = frame->action(CommandId::MonitorRefresh);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->shortcut(), QKeySequence("Ctrl+F5"));
+    frame->refreshCommandStates();
+    ASSERT_TRUE(refresh->isEnabled());
+    auto* freshness = frame->findChild<MonitorFreshness*>();
+    ASSERT_NE(freshness, nullptr);
+    QSignalSpy written(pane->model(), &QAbstractItemModel::dataChanged);
+    // The status bar's button beside the time is the command.
+    ASSERT_TRUE(fresh->refreshButton()->isVisible());
+    EXPECT_EQ(fresh->refreshButton()->defaultAction(), refresh);
+    QTest::mouseClick(fresh->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(session.engine().isCurrent(Operation::MonitorPortStatus));
+    ASSERT_EQ(waitForEnd(Operation::MonitorPortStatus), OperationOutcome::Answered);
+    EXPECT_FALSE(written.isEmpty()) << "the ports were read again";
+    ASSERT_TRUE(freshness->lastUpdated());
+    EXPECT_TRUE(session.operations().pacing().isIntervalActive()) << "and the pause starts again after it";
+
+    // Back on the configuration view the label goes away.
+    clickSwitcher(ViewSwitcher::Button::Configuration);
+    EXPECT_FALSE(fresh->isVisible());
+    EXPECT_FALSE(frame->action(CommandId::MonitorRefresh)->isEnabled());
+}
+
+TEST_F(MonitorFreshnessTest, AnotherDeviceSelectedKeepsTheMonitorAndShowsIt)
+{
+    startMonitoring(0);
+    MonitorPane* pane = monitorPaneOf(*frame);
+    ASSERT_EQ(pane->model()->rowCount(), 4);
+
+    // North Gate can be monitored: it is read, and the monitor comes back for it.
+    console->deviceList().select(2);
+    ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(pane));
+    ASSERT_EQ(waitForEnd(Operation::MonitorPortList), OperationOutcome::Answered);
+    EXPECT_EQ(managementSessionOf(*frame).engine().lastDestination(), QHostAddress("127.0.1.4"));
+    ASSERT_EQ(waitForEnd(Operation::MonitorPortStatus), OperationOutcome::Answered);
+    EXPECT_GT(pane->model()->rowCount(), 0);
+    EXPECT_TRUE(freshnessLabel()->isVisible());
+
+    // Lab Rack cannot: the configuration view stays, without a message.
+    console->deviceList().select(1);
+    ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*frame)));
+    EXPECT_TRUE(prompter.messages().empty());
+
+    // A selection made on the configuration view does not bring the monitor up.
+    console->deviceList().select(0);
+    ASSERT_EQ(waitForEnd(Operation::Get), OperationOutcome::Answered);
+    EXPECT_EQ(frame->currentLowerPane(), static_cast<QWidget*>(configurationViewOf(*frame)));
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "app/gui/main_window.h"
 #include "settings/console_settings.h"
 #include "settings/gui/options_dialog.h"
+#include "settings/trap_notice_setting.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +157,40 @@ TEST_F(OptionsDialogTest, SetWritesTheNineLinesAndCloses)
               "Enable\r\ntavrin\r\n/usr/bin/telnet\r\n[IP]\r\n/usr/bin/ssh\r\n[IP]\r\nDisable\r\n1025\r\n11");
     EXPECT_EQ(m_settings.line(SettingTrapCommunity), "tavrin");
     EXPECT_TRUE(m_prompter.entries().empty());
+}
+
+TEST_F(OptionsDialogTest, TrapNotificationsAreAStoredChoiceBesideTheNineLines)
+{
+    TrapNoticeSetting setting;
+    EXPECT_TRUE(setting.isEnabled()) << "on unless turned off";
+    auto dialog = open(kSettings);
+    EXPECT_FALSE(dialog->trapNoticeBox()->isVisibleTo(dialog.get())) << "offered only with a setting to keep it";
+    dialog->setTrapNoticeSetting(&setting);
+    dialog->show();
+    ASSERT_TRUE(dialog->trapNoticeBox()->isVisible());
+    EXPECT_TRUE(dialog->trapNoticeBox()->isChecked());
+    saveScreenshot(*dialog, "options_trap_notifications.png");
+
+    // A refused Set keeps the old choice.
+    QSignalSpy changed(&setting, &TrapNoticeSetting::changed);
+    dialog->trapNoticeBox()->setChecked(false);
+    dialog->field(OptionsField::Port)->setText("70000");
+    dialog->setButton()->click();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(setting.isEnabled());
+    EXPECT_TRUE(changed.isEmpty());
+
+    dialog->field(OptionsField::Port)->setText("4000");
+    dialog->setButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(setting.isEnabled());
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_FALSE(changed.front().at(0).toBool());
+    EXPECT_EQ(m_dir.read("settings.txt"), kSettings) << "the file keeps its nine lines";
+    // Kept for the next start.
+    EXPECT_FALSE(TrapNoticeSetting().isEnabled());
+    setting.setEnabled(true);
+    EXPECT_TRUE(TrapNoticeSetting().isEnabled());
 }
 
 TEST_F(OptionsDialogTest, EnterDoesNothingAndListsTakeOnlyTabAndArrows)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include "support/screenshot.h"
 #include "traps/gui/trap_pane.h"
 
 namespace quenda {
@@ -85,6 +86,32 @@ TEST(TrapPane, ScreenshotWithTenEntries)
     const QString path = QDir::temp().filePath("quenda-trap-pane.png");
     ASSERT_TRUE(pane.grab().save(path));
     EXPECT_EQ(pane.tree()->geometry(), QRect(0, 0, 340, 400));
+}
+
+TEST(TrapPane, EntriesNameWhatHappenedAndTheSenderAfterTheirLabel)
+{
+    TrapPane pane;
+    pane.setSenderNames([](const QString& address) { return address == "127.0.0.2" ? QString("Lab-2") : QString(); });
+    TrapRecord alarm = record(2, TrapVersion::V1);
+    alarm.lines.insert(alarm.lines.begin() + 4, "Port Alarm Description : DCD changed");
+    pane.addTraps({record(5, TrapVersion::V2), alarm});
+    // The labels keep their stated text; the pane draws the rest after them.
+    EXPECT_EQ(labels(pane.tree()), (QStringList{"Trap 1 - v1", "Trap 2 - v2"}));
+    EXPECT_EQ(pane.shownText(0), QString::fromUtf8("Trap 1 - v1 \u00b7 Port-2 DCD changed \u00b7 127.0.0.2 (Lab-2)"));
+    EXPECT_EQ(pane.shownText(1), QString::fromUtf8("Trap 2 - v2 \u00b7 Port-5 Link Down \u00b7 127.0.0.5"));
+    // Renumbering goes by the version, not by words of the headline.
+    TrapRecord v2Words = record(7, TrapVersion::V1);
+    v2Words.lines[2] = "TrapOID : v2 restart";
+    pane.addTraps({v2Words});
+    pane.addTraps({record(8, TrapVersion::V2)});
+    EXPECT_EQ(labels(pane.tree()), (QStringList{"Trap 1 - v2", "Trap 2 - v1", "Trap 3 - v1", "Trap 4 - v2"}));
+    // The headlines do not widen the column: a narrow pane cuts them short, the lines scroll.
+    pane.resize(200, 260);
+    pane.show();
+    EXPECT_EQ(pane.tree()->columnWidth(0), pane.tree()->viewport()->width());
+    pane.resize(520, 260);
+    pane.tree()->expandItem(pane.tree()->topLevelItem(2));
+    ASSERT_TRUE(test::saveScreenshot(pane, "trap_pane_headlines.png"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QUdpSocket>
 
@@ -9,8 +12,11 @@
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "support/recording_prompter.h"
+#include "support/screenshot.h"
 #include "support/temp_dir.h"
 #include "traps/gui/trap_installer.h"
+#include "traps/gui/trap_notifier.h"
+#include "traps/gui/unseen_traps.h"
 #include "traps/gui/trap_pane.h"
 #include "traps/trap_service.h"
 
@@ -102,6 +108,61 @@ TEST_F(TrapWindow, APortInUseGivesTheRegisterFailure)
     service()->restartReceiver(true, "tavrin");
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].text, "Failure... SnmpRegister()");
+}
+
+TEST_F(TrapWindow, HiddenPaneCountsUnseenTrapsAndAStormIsOneNotification)
+{
+    QDockWidget* dock = m_window->dock(Pane::Trap);
+    ASSERT_TRUE(dock->isHidden()) << "the pane starts hidden";
+    auto* notifier = m_window->findChild<TrapNotifier*>();
+    ASSERT_NE(notifier, nullptr);
+    // Without a system tray there is no icon, and nothing else changes.
+    EXPECT_EQ(notifier->hasTrayIcon(), QSystemTrayIcon::isSystemTrayAvailable());
+    QSignalSpy notices(notifier, &TrapNotifier::noticeShown);
+    QSignalSpy spy(&service()->receiver(), &TrapReceiver::trapsReceived);
+
+    send(linkDownTrap("tavrin"));
+    ASSERT_TRUE(waitForTraps(spy));
+    ASSERT_EQ(notices.size(), 1);
+    const auto first = notices.front().at(0).value<TrapNotice>();
+    EXPECT_EQ(first, (TrapNotice{"Trap from 127.0.0.1 (lab)", "Link Down"}));
+    EXPECT_EQ(dock->windowTitle(), "Trap (1 new)");
+    auto* unseenLabel = m_window->statusBar()->findChild<QLabel*>("UnseenTraps");
+    ASSERT_NE(unseenLabel, nullptr);
+    EXPECT_TRUE(unseenLabel->isVisible());
+    EXPECT_EQ(unseenLabel->text(), "1 new trap");
+
+    // A storm right after: counted, but told in no further notification for now.
+    for (int i = 0; i < 3; ++i)
+        send(linkDownTrap("tavrin"));
+    while (pane()->entryCount() < 4)
+        ASSERT_TRUE(waitForTraps(spy));
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(dock->windowTitle(), "Trap (4 new)");
+    EXPECT_EQ(unseenLabel->text(), "4 new traps");
+    m_window->resize(1000, 640);
+    ASSERT_TRUE(test::saveScreenshot(*m_window, "traps_unseen.png"));
+
+    // Showing the pane clears the count; traps it shows are not counted.
+    m_window->action(CommandId::ViewTrapReceiver)->setChecked(true);
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Trap");
+    EXPECT_FALSE(unseenLabel->isVisible());
+    send(linkDownTrap("tavrin"));
+    ASSERT_TRUE(waitForTraps(spy));
+    EXPECT_EQ(dock->windowTitle(), "Trap");
+    // The entry names what happened and who sent it after its stated label.
+    EXPECT_EQ(pane()->tree()->topLevelItem(0)->text(0), "Trap 1 - v2");
+    EXPECT_EQ(pane()->shownText(0), QString::fromUtf8("Trap 1 - v2 \u00b7 Link Down \u00b7 127.0.0.1 (lab)"));
+    EXPECT_EQ(pane()->shownText(1), QString::fromUtf8("Trap 2 - v2 \u00b7 Link Down \u00b7 127.0.0.1 (lab)"));
+    ASSERT_TRUE(test::saveScreenshot(*m_window, "traps_pane_headlines.png"));
+
+    // Notifications turned off: traps still arrive, nothing pops up.
+    notifier->setEnabled(false);
+    const qsizetype before = notices.size();
+    send(linkDownTrap("tavrin"));
+    ASSERT_TRUE(waitForTraps(spy));
+    EXPECT_EQ(notices.size(), before);
 }
 
 class DisabledTrapWindow : public TrapWindow {

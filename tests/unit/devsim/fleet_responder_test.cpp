@@ -87,7 +87,33 @@ struct AddressChange {
     const char* expectedLog;
 };
 
-class FleetAddressChangeTest : public FleetRebootTest, public ::testing::WithParamInterface<AddressChange> {};
+// A device whose product and firmware have a definition file, so that it has an IP parameter.
+class FleetAddressChangeTest : public ::testing::TestWithParam<AddressChange> {
+protected:
+    FleetAddressChangeTest() : m_fleet({device()}, [this](const std::string& line) { m_log.push_back(line); }) {}
+
+    static VirtualDevice device()
+    {
+        std::string error;
+        auto parsed = parseDeviceLine("127.0.2.1 00:90:E8:00:00:0a 01 2.1 1 Box", error);
+        EXPECT_TRUE(parsed) << error;
+        return parsed.value_or(VirtualDevice{});
+    }
+
+    std::vector<OutgoingDatagram> send(const std::vector<uint8_t>& bytes, std::chrono::steady_clock::time_point at)
+    {
+        return m_fleet.respond(IncomingDatagram{bytes, kConsole, 40000, kDevice, at});
+    }
+
+    bool logged(const std::string& text) const
+    {
+        return std::any_of(m_log.begin(), m_log.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    std::vector<std::string> m_log;
+    FleetResponder m_fleet;
+};
 
 TEST_P(FleetAddressChangeTest, RebootTakesTheConfiguredAddressWithinLoopbackOnly)
 {
