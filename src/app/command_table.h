@@ -34,6 +34,14 @@ enum class CommandId {
     About,
     // Added by the configuration subsystem after Save; not in the command table.
     Compare,
+    // Added by the configuration subsystem: undo the newest edit not yet sent, read the
+    // selected device again.
+    UndoEdit,
+    Refresh,
+    // Added by the device list: commands on every chosen device.
+    FleetLoad,
+    FleetReboot,
+    ExportDevices,
 };
 
 // One entry of the command table: where the command sits in the menus, its label, the key

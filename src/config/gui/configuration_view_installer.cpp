@@ -11,6 +11,7 @@
 #include "config/gui/configuration_file_commands.h"
 #include "config/gui/configuration_file_dialog_chooser.h"
 #include "config/gui/configuration_view.h"
+#include "config/gui/edit_review_installer.h"
 #include "config/port_rows.h"
 #include "config/unsent_edits.h"
 #include "inventory/device_list.h"
@@ -65,6 +66,7 @@ void registerFileCommands(CommandRegistry& commands, ConfigurationListModel& lis
 void installContextMenu(CommandRegistry& commands, ConfigurationView* view)
 {
     auto* contextMenu = new QMenu(view);
+    contextMenu->setObjectName("ConfigurationContextMenu");
     for (CommandId id : {CommandId::Load, CommandId::Save, CommandId::Compare})
         if (QAction* action = commands.action(id))
             contextMenu->addAction(action);
@@ -162,6 +164,7 @@ ConfigurationView* installConfigurationView(Shell& shell, ConfigurationView* vie
     auto files = std::make_shared<FileCommandSet>(list, parts, std::move(chooser));
     registerFileCommands(commands, list, files);
     installContextMenu(commands, view);
+    installEditReview(shell, view, list);
     // Clear empties the values shown; Delete All empties the list.
     QObject::connect(&parts.devices, &DeviceList::configurationValuesCleared, view, [&list] { clearValues(list); });
     QObject::connect(&parts.devices, &DeviceList::configurationListCleared, view, [&list] { list.clearRows(); });
