@@ -65,7 +65,8 @@ bool isCommandEnabled(CommandId id, const CommandContext& c)
     case CommandId::FleetReboot:
         // Which devices are chosen is known only to the device list.
         return c.rowSelected && !c.busy;
-    case CommandId::ExportDevices:
+    case CommandId::ExportChosenDevices:
+    case CommandId::ExportAllDevices:
         return true;
     case CommandId::Exit:
     case CommandId::Options:

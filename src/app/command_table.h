@@ -41,7 +41,8 @@ enum class CommandId {
     // Added by the device list: commands on every chosen device.
     FleetLoad,
     FleetReboot,
-    ExportDevices,
+    ExportChosenDevices,
+    ExportAllDevices,
 };
 
 // One entry of the command table: where the command sits in the menus, its label, the key

@@ -98,6 +98,21 @@ std::vector<std::pair<std::string, DeviceWriteResult>> loadIntoFleet(DeviceDrive
     return results;
 }
 
+DeviceWriteResult rebootDevice(DeviceDriver& device, const std::string& deviceName)
+{
+    if (!device.select(deviceName))
+        return device.isInTable(deviceName) ? DeviceWriteResult::Refused : DeviceWriteResult::NotFound;
+    if (!device.readConfiguration()) {
+        const auto get = device.outcomeOf(Operation::Get);
+        return get == OperationOutcome::Answered ? DeviceWriteResult::Failed : resultOf(get);
+    }
+    if (!device.run(Operation::Reboot)) {
+        const auto reboot = device.outcomeOf(Operation::Reboot);
+        return reboot == OperationOutcome::NotSent || !reboot ? DeviceWriteResult::Cancelled : resultOf(reboot);
+    }
+    return resultOf(device.outcomeOf(Operation::Reboot));
+}
+
 bool allWritten(const std::vector<std::pair<std::string, DeviceWriteResult>>& results)
 {
     return std::all_of(results.begin(), results.end(),

@@ -57,6 +57,10 @@ std::vector<std::pair<std::string, DeviceWriteResult>> loadIntoFleet(DeviceDrive
                                                                      const std::vector<std::string>& devices,
                                                                      const std::string& savedText,
                                                                      const FleetLoadHooks& hooks = {});
+// Selects the device, reads its configuration (as the Reboot command needs a device whose values
+// were read) and reboots it. Written stands for rebooted.
+DeviceWriteResult rebootDevice(DeviceDriver& device, const std::string& deviceName);
+
 bool allWritten(const std::vector<std::pair<std::string, DeviceWriteResult>>& results);
 
 }  // namespace quenda
