@@ -48,8 +48,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                          console.prompter());
     if (options.manageDevices) {
         installFleetCommands(shell, {*devicePane, console.devices(), console.prompter(), console.workingDirectory(),
-                                     console.consoleSettings(), options.timings, options.fileChooser,
-                                     std::move(options.chooseExportFile)});
+                                     console.consoleSettings(), options.timings, options.fileChooser});
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
         // Another device would show other values: edits not yet sent are not dropped unasked.
         devicePane->setSelectionGuard([&list = session->configurationList(), &prompter = console.prompter()] {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "management/management_session.h"
 
@@ -21,8 +18,6 @@ struct MainWindowOptions {
     EngineTimings timings;
     std::shared_ptr<ConfigurationFileChooser> fileChooser;  // file dialogs when empty
     bool manageDevices = true;
-    // Where the device exports ask for their file; a save dialog when empty.
-    std::function<std::optional<std::string>()> chooseExportFile;
 };
 
 // The composition root of the desktop console: builds the main window over the console's

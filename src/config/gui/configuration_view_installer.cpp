@@ -8,6 +8,7 @@
 #include "app/gui/shell.h"
 #include "config/configuration_file_operations.h"
 #include "config/configuration_list_model.h"
+#include "config/edit_journal.h"
 #include "config/gui/configuration_file_commands.h"
 #include "config/gui/configuration_file_dialog_chooser.h"
 #include "config/gui/configuration_view.h"
@@ -63,7 +64,8 @@ void registerFileCommands(CommandRegistry& commands, ConfigurationListModel& lis
     commands.refreshOn(&list, &QAbstractItemModel::rowsInserted);
 }
 
-void installContextMenu(CommandRegistry& commands, ConfigurationView* view)
+// Load, Save and Compare; on a row with an edit not yet sent, "Revert" first.
+void installContextMenu(CommandRegistry& commands, ConfigurationView* view, EditJournal* journal)
 {
     auto* contextMenu = new QMenu(view);
     contextMenu->setObjectName("ConfigurationContextMenu");
@@ -71,10 +73,15 @@ void installContextMenu(CommandRegistry& commands, ConfigurationView* view)
         if (QAction* action = commands.action(id))
             contextMenu->addAction(action);
     commands.refreshBeforeShowing(contextMenu);
+    auto* editedRowMenu = buildRevertMenu(view, journal, contextMenu->actions());
+    commands.refreshBeforeShowing(editedRowMenu);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, contextMenu,
-                     [view, contextMenu](const QPoint& position) {
-                         contextMenu->popup(view->viewport()->mapToGlobal(position));
+                     [view, contextMenu, editedRowMenu, journal](const QPoint& position) {
+                         const int row = view->indexAt(position).row();
+                         QMenu* menu = journal->oldValue(row) ? editedRowMenu : contextMenu;
+                         menu->setProperty(kMenuRowProperty, row);
+                         menu->popup(view->viewport()->mapToGlobal(position));
                      });
 }
 
@@ -163,8 +170,7 @@ ConfigurationView* installConfigurationView(Shell& shell, ConfigurationView* vie
         chooser = std::make_shared<ConfigurationFileDialogChooser>(shell.window());
     auto files = std::make_shared<FileCommandSet>(list, parts, std::move(chooser));
     registerFileCommands(commands, list, files);
-    installContextMenu(commands, view);
-    installEditReview(shell, view, list);
+    installContextMenu(commands, view, installEditReview(shell, view, list));
     // Clear empties the values shown; Delete All empties the list.
     QObject::connect(&parts.devices, &DeviceList::configurationValuesCleared, view, [&list] { clearValues(list); });
     QObject::connect(&parts.devices, &DeviceList::configurationListCleared, view, [&list] { list.clearRows(); });

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <memory>
 
 #include "app/gui/command_registry.h"
 #include "app/gui/shell.h"
@@ -21,32 +20,12 @@ const CommandInfo kUndoCommand{CommandId::UndoEdit, "&Device", "", "&Undo edit",
 const CommandInfo kRefreshCommand{CommandId::Refresh, "&Device", "", "Re&fresh", "F5", "F5",
                                   "Read the selected device's configuration again", "Refresh"};
 
-void addRevertToContextMenu(ConfigurationView* view, EditJournal* journal)
-{
-    auto* menu = view->findChild<QMenu*>("ConfigurationContextMenu");
-    if (!menu)
-        return;
-    auto* revert = new QAction("Revert", menu);
-    revert->setObjectName("RevertAction");
-    revert->setStatusTip("Give this row its old value back; it will not be sent");
-    menu->insertAction(menu->actions().value(0), revert);
-    menu->insertSeparator(menu->actions().value(1));
-    auto row = std::make_shared<int>(-1);
-    // Connected after the menu's own popup: the row is known before the menu is seen.
-    QObject::connect(view, &QWidget::customContextMenuRequested, revert, [view, journal, revert, row](QPoint at) {
-        *row = view->indexAt(at).row();
-        revert->setEnabled(journal->oldValue(*row).has_value());
-    });
-    QObject::connect(revert, &QAction::triggered, journal, [journal, row] { journal->revert(*row); });
-}
-
 }  // namespace
 
 EditJournal* installEditReview(Shell& shell, ConfigurationView* view, ConfigurationListModel& list)
 {
     auto* journal = new EditJournal(list, view);
     journal->setObjectName("EditJournal");
-    addRevertToContextMenu(view, journal);
 
     CommandRegistry& commands = shell.commands();
     if (commands.addCommand(kUndoCommand, CommandId::Set)) {
@@ -61,6 +40,20 @@ EditJournal* installEditReview(Shell& shell, ConfigurationView* view, Configurat
                                  commands.tableRule(CommandId::Refresh));
     }
     return journal;
+}
+
+QMenu* buildRevertMenu(ConfigurationView* view, EditJournal* journal, const QList<QAction*>& others)
+{
+    auto* menu = new QMenu(view);
+    menu->setObjectName("ConfigurationEditedRowMenu");
+    QAction* revert = menu->addAction("Revert");
+    revert->setObjectName("RevertAction");
+    revert->setStatusTip("Give this row its old value back; it will not be sent");
+    QObject::connect(revert, &QAction::triggered, journal,
+                     [menu, journal] { journal->revert(menu->property(kMenuRowProperty).toInt()); });
+    menu->addSeparator();
+    menu->addActions(others);
+    return menu;
 }
 
 EditJournal* editJournalOf(const ConfigurationView* view)

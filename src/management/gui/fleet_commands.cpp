@@ -1,7 +1,5 @@
 #include "management/gui/fleet_commands.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QProgressDialog>
 
 #include <vector>
@@ -78,10 +76,7 @@ FleetCommands::FleetCommands(Shell& shell, FleetParts parts) : QObject(&shell), 
 
 void FleetCommands::loadIntoChosen()
 {
-    std::shared_ptr<ConfigurationFileChooser> chooser = m_parts.configurationChooser;
-    if (!chooser)
-        chooser = std::make_shared<ConfigurationFileDialogChooser>(m_shell.window());
-    const std::optional<std::string> path = chooser->chooseFileToLoad();
+    const std::optional<std::string> path = chooser().chooseFileToLoad();
     if (!path)
         return;
     const FileRead read = readUserFile(*path);
@@ -173,18 +168,11 @@ void FleetCommands::run(Kind kind, const std::string& savedText)
     emit finished();
 }
 
-std::optional<std::string> FleetCommands::chooseExportFile()
+ConfigurationFileChooser& FleetCommands::chooser()
 {
-    if (m_parts.chooseExportFile)
-        return m_parts.chooseExportFile();
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(m_shell.window(), "Export devices", "devices.csv",
-                                                "CSV file (*.csv);;JSON file (*.json)", &filter);
-    if (path.isEmpty())
-        return std::nullopt;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter.contains("json") ? ".json" : ".csv";
-    return path.toStdString();
+    if (!m_parts.configurationChooser)
+        m_parts.configurationChooser = std::make_shared<ConfigurationFileDialogChooser>(m_shell.window());
+    return *m_parts.configurationChooser;
 }
 
 void FleetCommands::exportDevices(bool chosenOnly)
@@ -195,7 +183,7 @@ void FleetCommands::exportDevices(bool chosenOnly)
             rows.push_back(m_parts.devices.row(row));
     else
         rows = m_parts.devices.rows();
-    const std::optional<std::string> path = chooseExportFile();
+    const std::optional<std::string> path = chooser().chooseExportFile();
     if (!path)
         return;
     const FileWriteResult written = writeDeviceExport(rows, exportFormatOf(*path), *path);

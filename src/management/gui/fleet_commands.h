@@ -28,10 +28,9 @@ struct FleetParts {
     WorkingDirectory directory;
     const ConsoleSettings& settings;
     EngineTimings timings;
-    // Where "Load into chosen devices..." asks for the saved configuration.
+    // Where "Load into chosen devices..." asks for the saved configuration and the exports
+    // for the file to write; file dialogs when empty.
     std::shared_ptr<ConfigurationFileChooser> configurationChooser;
-    // Where the exports ask for the file to write; a save dialog when empty.
-    std::function<std::optional<std::string>()> chooseExportFile;
 };
 
 // The commands on several devices of the device list, in the Device menu after Delete All:
@@ -64,7 +63,7 @@ signals:
 private:
     enum class Kind { Load, Reboot };
     void run(Kind kind, const std::string& savedText);
-    std::optional<std::string> chooseExportFile();
+    ConfigurationFileChooser& chooser();
 
     Shell& m_shell;
     FleetParts m_parts;

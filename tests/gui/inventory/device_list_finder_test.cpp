@@ -88,6 +88,9 @@ TEST_F(DeviceListFinderTest, TypingNarrowsTheRowsToThoseHoldingTheText)
         type(c.typed);
         EXPECT_EQ(shownNames(), c.names) << c.typed;
     }
+    m_pane->filterBox()->clear();
+    type("rack");
+    test::saveScreenshot(*m_pane, "device_list_filtered.png");
 }
 
 TEST_F(DeviceListFinderTest, CtrlFFocusesTheFilterAndEscapeEmptiesIt)
@@ -132,6 +135,7 @@ TEST_F(DeviceListFinderTest, CtrlAndShiftChooseSeveralWhileTheCurrentOneIsTheSel
     EXPECT_EQ(m_console.devices().selectedRow(), 2) << "the row clicked last is the current device";
     EXPECT_GE(chosen.count(), 1);
 
+    // Shift adds the rows from the one clicked last.
     clickRow(3, Qt::ShiftModifier);
     EXPECT_EQ(m_pane->chosenTableRows(), (QList<int>{0, 2, 3}));
     EXPECT_EQ(m_console.devices().selectedRow(), 3);
@@ -142,6 +146,7 @@ TEST_F(DeviceListFinderTest, CtrlAndShiftChooseSeveralWhileTheCurrentOneIsTheSel
     EXPECT_NE(m_console.devices().selectedRow(), 3);
     EXPECT_TRUE(m_pane->chosenTableRows().contains(m_console.devices().selectedRow()));
     EXPECT_TRUE(m_prompter.entries().empty()) << "stored credentials: nobody is asked";
+    test::saveScreenshot(*m_pane, "device_list_chosen.png");
 }
 
 TEST_F(DeviceListFinderTest, SortingKeepsEveryChosenDeviceChosen)

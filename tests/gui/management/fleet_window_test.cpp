@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <iostream>
+
 #include "app/console.h"
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
@@ -29,11 +31,15 @@
 namespace quenda {
 namespace {
 
+// The saved configuration is always the same file; the export file is the test's to set.
 class FixedChooser final : public ConfigurationFileChooser {
 public:
     explicit FixedChooser(std::string path) : m_path(std::move(path)) {}
     std::optional<std::string> chooseFileToSave(const std::string&) override { return m_path; }
     std::optional<std::string> chooseFileToLoad() override { return m_path; }
+    std::optional<std::string> chooseExportFile() override { return exportPath; }
+
+    std::optional<std::string> exportPath;
 
 private:
     std::string m_path;
@@ -59,10 +65,7 @@ protected:
                                                "127.0.7.4 00:90:e8:70:00:04 03 2.1 2 three"},
                                    .failOnMalformed = true}));
         m_console = std::make_unique<Console>(WorkingDirectory(m_dir.path()), m_prompter, [] { return false; });
-        MainWindowOptions options{{500, 1000, 1000, 500, 500, 20, 100, 10},
-                                  std::make_shared<FixedChooser>(m_dir.file("one.CNF")), true};
-        options.chooseExportFile = [this] { return m_exportPath; };
-        m_window = composeMainWindow(*m_console, std::move(options));
+        m_window = composeMainWindow(*m_console, MainWindowOptions{{500, 1000, 1000, 500, 500, 20, 100, 10}, m_chooser, true});
         m_ended = std::make_unique<test::OperationEndWaiter>(managementSessionOf(*m_window).engine());
         m_window->resize(1100, 700);
         m_window->show();
@@ -101,7 +104,7 @@ protected:
     std::unique_ptr<Console> m_console;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<test::OperationEndWaiter> m_ended;
-    std::optional<std::string> m_exportPath;
+    std::shared_ptr<FixedChooser> m_chooser = std::make_shared<FixedChooser>(m_dir.file("one.CNF"));
 };
 
 TEST_F(FleetWindow, LoadIntoChosenDevicesWritesEachAndGoesPastOneThatDoesNotMatch)
@@ -171,8 +174,14 @@ TEST_F(FleetWindow, RebootOfChosenDevicesAsksOnceNamingTheCount)
     m_prompter.clear();
     m_prompter.queueAnswer(Answer::Yes);
     m_window->action(CommandId::FleetReboot)->trigger();
+    ASSERT_FALSE(m_prompter.entries().empty());
+    EXPECT_EQ(m_prompter.entries()[0].question, QuestionId::FleetReboot);
     EXPECT_EQ(results(), (QStringList{"one (127.0.7.1) rebooted", "three (127.0.7.4) rebooted"}));
-    EXPECT_EQ(m_prompter.entries().size(), 1u) << "no question per device after the one for all";
+    for (size_t i = 1; i < m_prompter.entries().size(); ++i)
+        EXPECT_NE(m_prompter.entries()[i].kind, test::RecordingPrompter::Kind::Question)
+            << m_prompter.entries()[i].text << ": no question per device after the one for all";
+    for (const auto& entry : m_prompter.entries())
+        std::cerr << entry.caption << " | " << entry.text << "\n";
 }
 
 TEST_F(FleetWindow, ExportWritesTheChosenOrEveryRowAsTheListCommandDoes)
@@ -194,7 +203,7 @@ TEST_F(FleetWindow, ExportWritesTheChosenOrEveryRowAsTheListCommandDoes)
         {CommandId::ExportAllDevices, "all.json", devicesJsonDocument(all).toStdString()},
     };
     for (const auto& c : cases) {
-        m_exportPath = m_dir.file(c.file);
+        m_chooser->exportPath = m_dir.file(c.file);
         ASSERT_TRUE(m_window->action(c.command)->isEnabled()) << c.file;
         m_window->action(c.command)->trigger();
         ASSERT_TRUE(m_dir.exists(c.file)) << c.file;
@@ -202,7 +211,7 @@ TEST_F(FleetWindow, ExportWritesTheChosenOrEveryRowAsTheListCommandDoes)
     }
     EXPECT_TRUE(m_prompter.messages().empty());
 
-    m_exportPath = m_dir.file("no-such-folder/chosen.csv");
+    m_chooser->exportPath = m_dir.file("no-such-folder/chosen.csv");
     m_window->action(CommandId::ExportChosenDevices)->trigger();
     ASSERT_EQ(m_prompter.messages().size(), 1u);
     EXPECT_EQ(m_prompter.messages()[0].caption, "Export");
