@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "common/prompter.h"
 
@@ -9,7 +11,8 @@ namespace quenda {
 // The prompter of a command on several devices: the confirmations each device's operation asks
 // (Set Confirm, the reboot question, the reboot after a set) are answered once, for the first
 // device, and that answer holds for the others. Everything else, password prompts included,
-// goes to the person as usual.
+// goes to the person as usual, except plain information (a reboot reporting completion):
+// the result of each device is shown at the end instead of a box per device.
 class FleetPrompter final : public Prompter {
 public:
     explicit FleetPrompter(Prompter& person) : m_person(person) {}
@@ -20,8 +23,13 @@ public:
 
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
-        m_person.showMessage(caption, text, icon);
+        if (icon == MessageIcon::Information)
+            m_heldBack.push_back(text);
+        else
+            m_person.showMessage(caption, text, icon);
     }
+    // The information not shown.
+    const std::vector<std::string>& heldBack() const { return m_heldBack; }
     void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
                      const std::string& cause) override
     {
@@ -42,6 +50,7 @@ public:
 private:
     Prompter& m_person;
     std::map<QuestionId, Answer> m_answers;
+    std::vector<std::string> m_heldBack;
 };
 
 }  // namespace quenda

@@ -10,8 +10,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <iostream>
-
 #include "app/console.h"
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
@@ -181,7 +179,7 @@ TEST_F(FleetWindow, RebootOfChosenDevicesAsksOnceNamingTheCount)
         EXPECT_NE(m_prompter.entries()[i].kind, test::RecordingPrompter::Kind::Question)
             << m_prompter.entries()[i].text << ": no question per device after the one for all";
     for (const auto& entry : m_prompter.entries())
-        std::cerr << entry.caption << " | " << entry.text << "\n";
+        EXPECT_NE(entry.caption, "Done") << "the result table tells each reboot, not a box per device";
 }
 
 TEST_F(FleetWindow, ExportWritesTheChosenOrEveryRowAsTheListCommandDoes)
