@@ -54,7 +54,7 @@ void filterKeystroke(benchmark::State& state)
     int at = 0;
     bool typing = true;
     for (auto _ : state) {
-        const int key = typing ? typed[at].unicode() : Qt::Key_Backspace;
+        const int key = typing ? int(typed[at].unicode()) : int(Qt::Key_Backspace);
         const QString text = typing ? QString(typed[at]) : QString();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(filter, &press);
