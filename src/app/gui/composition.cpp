@@ -47,9 +47,10 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
                          console.prompter());
     if (options.manageDevices) {
-        installFleetCommands(shell, {*devicePane, console.devices(), console.prompter(), console.workingDirectory(),
-                                     console.consoleSettings(), options.timings, options.fileChooser});
+        const std::shared_ptr<ConfigurationFileChooser> chooser = options.fileChooser;
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
+        installFleetCommands(shell, {*devicePane, console.devices(), console.prompter(), console.workingDirectory(),
+                                     console.consoleSettings(), options.timings, chooser});
         // Another device would show other values: edits not yet sent are not dropped unasked.
         devicePane->setSelectionGuard([&list = session->configurationList(), &prompter = console.prompter()] {
             return UnsentEdits::mayDiscard(list, prompter);

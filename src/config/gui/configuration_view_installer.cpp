@@ -73,7 +73,10 @@ void installContextMenu(CommandRegistry& commands, ConfigurationView* view, Edit
         if (QAction* action = commands.action(id))
             contextMenu->addAction(action);
     commands.refreshBeforeShowing(contextMenu);
-    auto* editedRowMenu = buildRevertMenu(view, journal, contextMenu->actions());
+    QList<QAction*> others = contextMenu->actions();
+    if (QAction* undo = commands.action(CommandId::UndoEdit))
+        others.prepend(undo);
+    auto* editedRowMenu = buildRevertMenu(view, journal, others);
     commands.refreshBeforeShowing(editedRowMenu);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, contextMenu,

@@ -28,13 +28,17 @@ EditJournal* installEditReview(Shell& shell, ConfigurationView* view, Configurat
     journal->setObjectName("EditJournal");
 
     CommandRegistry& commands = shell.commands();
-    if (commands.addCommand(kUndoCommand, CommandId::Set)) {
+    // Kept out of the menu bar's menus (whose items are fixed): reached by their keys anywhere
+    // in the window, and from the context menus of the device list and of an edited row.
+    if (QAction* undo = commands.addCommand(kUndoCommand, CommandId::UndoEdit)) {
+        shell.window()->addAction(undo);
         const EnableRule rule = commands.tableRule(CommandId::UndoEdit);
         commands.registerCommand(CommandId::UndoEdit, [journal] { journal->undo(); },
                                  [rule, journal] { return rule() && journal->canUndo(); });
         commands.refreshOn(journal, &EditJournal::changed);
     }
-    if (commands.addCommand(kRefreshCommand, CommandId::Reboot)) {
+    if (QAction* refresh = commands.addCommand(kRefreshCommand, CommandId::Refresh)) {
+        shell.window()->addAction(refresh);
         // As selecting the device again: the full get, once unsent edits may go.
         commands.registerCommand(CommandId::Refresh, [&shell] { emit shell.configurationRefreshRequested(); },
                                  commands.tableRule(CommandId::Refresh));

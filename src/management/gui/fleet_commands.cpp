@@ -1,5 +1,6 @@
 #include "management/gui/fleet_commands.h"
 
+#include <QMenu>
 #include <QProgressDialog>
 
 #include <vector>
@@ -199,22 +200,38 @@ void installFleetCommands(Shell& shell, FleetParts parts)
     auto* fleet = new FleetCommands(shell, std::move(parts));
     CommandRegistry& commands = shell.commands();
     const auto chosen = [&pane] { return !pane.chosenTableRows().isEmpty(); };
-    if (commands.addCommand(kLoadCommand, CommandId::DeleteAll)) {
+    // Added after themselves: in no menu of the menu bar (whose items are fixed), but in the
+    // device list's context menu, where the chosen rows are.
+    if (commands.addCommand(kLoadCommand, CommandId::FleetLoad)) {
         const EnableRule rule = commands.tableRule(CommandId::FleetLoad);
         commands.registerCommand(CommandId::FleetLoad, [fleet] { fleet->loadIntoChosen(); },
                                  [rule, chosen] { return rule() && chosen(); });
     }
-    if (commands.addCommand(kRebootCommand, CommandId::FleetLoad)) {
+    if (commands.addCommand(kRebootCommand, CommandId::FleetReboot)) {
         const EnableRule rule = commands.tableRule(CommandId::FleetReboot);
         commands.registerCommand(CommandId::FleetReboot, [fleet] { fleet->rebootChosen(); },
                                  [rule, chosen] { return rule() && chosen(); });
     }
-    if (commands.addCommand(kExportChosenCommand, CommandId::FleetReboot))
+    if (commands.addCommand(kExportChosenCommand, CommandId::ExportChosenDevices))
         commands.registerCommand(CommandId::ExportChosenDevices, [fleet] { fleet->exportDevices(true); },
                                  [chosen] { return chosen(); });
-    if (commands.addCommand(kExportAllCommand, CommandId::ExportChosenDevices))
+    if (commands.addCommand(kExportAllCommand, CommandId::ExportAllDevices))
         commands.registerCommand(CommandId::ExportAllDevices, [fleet] { fleet->exportDevices(false); },
                                  [&devices] { return devices.count() > 0; });
+    if (QMenu* menu = pane.contextMenu()) {
+        const auto insertAfter = [menu](QAction* added, QAction* after) {
+            const QList<QAction*> actions = menu->actions();
+            const qsizetype at = actions.indexOf(after);
+            if (added && at >= 0)
+                menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, added);
+        };
+        insertAfter(commands.action(CommandId::UndoEdit), commands.action(CommandId::Set));
+        insertAfter(commands.action(CommandId::Refresh), commands.action(CommandId::Reboot));
+        menu->addSeparator();
+        for (CommandId id : {CommandId::FleetLoad, CommandId::FleetReboot, CommandId::ExportChosenDevices,
+                             CommandId::ExportAllDevices})
+            menu->addAction(commands.action(id));
+    }
     commands.refreshOn(&pane, &DeviceListPane::chosenRowsChanged);
 }
 

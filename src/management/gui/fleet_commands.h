@@ -33,7 +33,7 @@ struct FleetParts {
     std::shared_ptr<ConfigurationFileChooser> configurationChooser;
 };
 
-// The commands on several devices of the device list, in the Device menu after Delete All:
+// The commands on several devices of the device list, at the end of its context menu:
 // "Load into chosen devices..." (one saved configuration into each chosen device, with the
 // rules and results of `quenda load FILE.CNF DEVICE...`), "Reboot chosen devices" (one
 // question naming the count, then the reboot of each), "Export chosen devices..." and "Export
