@@ -59,8 +59,18 @@ bool isCommandEnabled(CommandId id, const CommandContext& c)
     case CommandId::LogSnmpTrap:
         return c.trapReceiverSupported && c.trapReceiverSetting == "Enable";
     case CommandId::Compare:
-        // The rows to compare are known only to the configuration list.
+    case CommandId::UndoEdit:
+        // The rows to compare (or edits to undo) are known only to the configuration list.
         return c.rowSelected && !c.busy;
+    case CommandId::Refresh:
+        return c.rowSelected && !c.busy && c.lowerPane == LowerPane::Configuration;
+    case CommandId::FleetLoad:
+    case CommandId::FleetReboot:
+        // Which devices are chosen is known only to the device list.
+        return c.rowSelected && !c.busy;
+    case CommandId::ExportChosenDevices:
+    case CommandId::ExportAllDevices:
+        return true;
     case CommandId::Exit:
     case CommandId::Options:
     case CommandId::ViewToolbar:

@@ -38,6 +38,15 @@ enum class CommandId {
     AssignAddress,
     // Added by the monitor after Diagnosis; not in the command table.
     MonitorRefresh,
+    // Added by the configuration subsystem: undo the newest edit not yet sent, read the
+    // selected device again.
+    UndoEdit,
+    Refresh,
+    // Added by the device list: commands on every chosen device.
+    FleetLoad,
+    FleetReboot,
+    ExportChosenDevices,
+    ExportAllDevices,
 };
 
 // One entry of the command table: where the command sits in the menus, its label, the key

@@ -9,6 +9,7 @@
 #include "cli/cli_command.h"
 #include "cli/managed_device.h"
 #include "cli/management_commands.h"
+#include "management/configuration_load.h"
 #include "cli/stderr_prompter.h"
 #include "common/atomic_file.h"
 
@@ -35,24 +36,20 @@ int runFleetLoad(CliContext& context, const std::vector<std::string>& positional
         return kExitFailed;
     }
     const std::vector<std::string> devices(positional.begin() + 1, positional.end());
-    std::vector<std::pair<std::string, DeviceWriteResult>> results;
     ManagedDevice device(context);
-    for (const std::string& name : devices) {
-        // --user and the password answer the first prompt of every device.
-        context.prompter.offerGivenCredentialsAgain();
-        const DeviceWriteResult result =
-            loadConfigurationInto(context, device, name, *text, LoadScope::KeepUnitIdentity, false);
-        results.emplace_back(name, result);
-        context.err << results.size() << '/' << devices.size() << ' ' << name << ' ' << deviceWriteResultText(result)
-                    << '\n';
+    FleetLoadHooks hooks;
+    // --user and the password answer the first prompt of every device.
+    hooks.beforeDevice = [&context](const std::string&) { context.prompter.offerGivenCredentialsAgain(); };
+    hooks.deviceDone = [&context](size_t done, size_t count, const std::string& name, DeviceWriteResult result) {
+        context.err << done << '/' << count << ' ' << name << ' ' << deviceWriteResultText(result) << '\n';
         context.err.flush();
-    }
+    };
+    hooks.refusedReboot = refusedRebootNote(context);
+    const auto results = loadIntoFleet(device, devices, *text, hooks);
     context.out << "device\tresult\n";
     for (const auto& [name, result] : results)
         context.out << name << '\t' << deviceWriteResultText(result) << '\n';
-    const bool allWritten = std::all_of(results.begin(), results.end(),
-                                        [](const auto& entry) { return entry.second == DeviceWriteResult::Written; });
-    return allWritten ? kExitDone : kExitFailed;
+    return allWritten(results) ? kExitDone : kExitFailed;
 }
 
 }  // namespace quenda

@@ -1,17 +1,11 @@
 #include "cli/managed_device.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "cli/cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/stderr_prompter.h"
-#include "common/console_state.h"
-#include "common/mac_text.h"
 #include "inventory/device_inventory.h"
 #include "management/management_session_factory.h"
 #include "protocol/failure_notice_text.h"
@@ -20,30 +14,16 @@ namespace quenda {
 
 namespace {
 
-// The engine ends every operation by its own timers; the command gives up waiting only when
-// this much more has passed (a fault, never the normal way to end).
-constexpr int kWaitMarginMs = 2000;
-
-}  // namespace
-
-int findDeviceInTable(const DeviceTable& table, const std::string& device)
-{
-    const std::string mac = macForCredentials(device);
-    for (int row = 0; row < table.count(); ++row)
-        if (isWellFormedMac(device) && macForCredentials(table.field(row, ColMac)) == mac)
-            return row;
-    for (int column : {ColIp, ColName})
-        for (int row = 0; row < table.count(); ++row)
-            if (table.field(row, column) == device)
-                return row;
-    return -1;
-}
-
-namespace {
-
 ManagementParts managementPartsOf(CliContext& context)
 {
     return {context.inventory, context.prompter, context.directory, context.settings, context.state};
+}
+
+// The device table is read before the session is made over it.
+ManagementParts openedPartsOf(CliContext& context)
+{
+    openDeviceTable(context);
+    return managementPartsOf(context);
 }
 
 }  // namespace
@@ -72,10 +52,9 @@ EngineTimings ManagedDevice::timingsFromEnvironment()
 }
 
 ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
-    : m_context(context), m_session(makeManagementSession(managementPartsOf(context), timings))
+    : DeviceDriver(openedPartsOf(context), timings), m_context(context)
 {
-    openDeviceTable(context);
-    QObject::connect(m_session.get(), &ManagementSession::failureNoticeRequested, m_session.get(),
+    QObject::connect(&session(), &ManagementSession::failureNoticeRequested, &session(),
                      [this](const QString& name, const QString& ip) {
                          m_context.prompter.showMessage(
                              std::string(kFailureNoticeCaption),
@@ -85,106 +64,20 @@ ManagedDevice::ManagedDevice(CliContext& context, EngineTimings timings)
                      });
 }
 
-bool ManagedDevice::select(const std::string& device)
+void ManagedDevice::noCredentials(const std::string& device)
 {
-    DeviceTable& table = m_context.devices;
-    const int row = findDeviceRow(m_context, device);
-    if (row < 0)
-        return false;
-    DeviceList& list = m_context.deviceList;
-    list.select(row);
-    if (table.field(row, ColStatus) == kStatusCorrectId)
-        return true;
-    m_context.err << "quenda: no credentials for " << device << ": give --user and --password-file (or QUENDA_PASSWORD)\n";
-    return false;
+    m_context.err << "quenda: no credentials for " << device
+                  << ": give --user and --password-file (or QUENDA_PASSWORD)\n";
 }
 
-bool ManagedDevice::run(Operation operation, int argument)
+void ManagedDevice::gaveUpWaiting()
 {
-    m_outcomes.clear();
-    RequestEngine& engine = m_session->engine();
-    const QMetaObject::Connection recorder = QObject::connect(
-        &engine, &RequestEngine::operationEnded, &engine,
-        [this](Operation ended, OperationOutcome outcome) { m_outcomes[ended] = outcome; });
-    const bool sent = m_session->requestOperation(operation, argument) != 0 && waitUntilIdle();
-    QObject::disconnect(recorder);
-    const auto outcome = outcomeOf(operation);
-    return sent && outcome != OperationOutcome::NotSent;
-}
-
-bool ManagedDevice::waitUntilIdle()
-{
-    RequestEngine& engine = m_session->engine();
-    const EngineTimings& timings = m_session->operations().timings();
-    if (engine.isIdle())
-        return true;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    const auto armDeadline = [&](Operation operation) {
-        deadline.start(timings.answerTimeout(operation) + timings.completion + kWaitMarginMs);
-    };
-    // An operation that ends may start the next one before control returns to the loop (the
-    // reboot after a set, a follow-up get), so idleness is judged once the handler is done.
-    QObject::connect(&engine, &RequestEngine::operationEnded, &loop, [&] {
-        QMetaObject::invokeMethod(&loop, [&] { if (engine.isIdle()) loop.quit(); }, Qt::QueuedConnection);
-    });
-    QObject::connect(&engine, &RequestEngine::requestSent, &loop, armDeadline);
-    bool gaveUp = false;
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        gaveUp = true;
-        loop.quit();
-    });
-    armDeadline(static_cast<Operation>(std::max(0, engine.currentOperation())));
-    loop.exec();
-    if (gaveUp)
-        m_context.err << "quenda: the device's operation did not end in time\n";
-    return !gaveUp;
-}
-
-std::optional<OperationOutcome> ManagedDevice::outcomeOf(Operation operation) const
-{
-    const auto found = m_outcomes.find(operation);
-    return found == m_outcomes.end() ? std::nullopt : std::optional(found->second);
-}
-
-bool ManagedDevice::readConfiguration()
-{
-    const DeviceRow* device = m_context.devices.selectedDevice();
-    // An unsupported device is not sent a get it could not be shown.
-    if (!device || !m_session->builder().checkSupported(*device))
-        return false;
-    const int before = m_session->valuesRead();
-    run(Operation::Get, 0);
-    return lastGetSucceeded() && m_session->valuesRead() > before;
-}
-
-bool ManagedDevice::lastGetSucceeded() const
-{
-    const DeviceRow* device = m_context.devices.selectedDevice();
-    return outcomeOf(Operation::Get) == OperationOutcome::Answered && device &&
-           device->field(ColStatus) == kStatusGetSuccess && !m_context.state.busy.value();
-}
-
-std::vector<ConfigurationLine> ManagedDevice::configurationLines()
-{
-    return configurationLinesOf(m_session->configurationList());
+    m_context.err << "quenda: the device's operation did not end in time\n";
 }
 
 void ManagedDevice::printConfiguration()
 {
     printLines(configurationLines());
-}
-
-std::vector<ConfigurationLine> ManagedDevice::markedConfigurationLines()
-{
-    const ConfigurationListModel& list = m_session->configurationList();
-    std::vector<ConfigurationLine> marked;
-    const std::vector<ConfigurationLine> lines = configurationLines();
-    for (int row = 0; row < list.displayRowCount(); ++row)
-        if (list.isModified(row))
-            marked.push_back(lines[static_cast<size_t>(row)]);
-    return marked;
 }
 
 void ManagedDevice::printLines(const std::vector<ConfigurationLine>& lines)

@@ -22,6 +22,7 @@
 #include "common/atomic_file.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace quenda {
 
@@ -96,6 +97,14 @@ std::pair<std::string, std::string> deviceAndFile(const CliArguments& arguments,
 
 }  // namespace
 
+std::function<void()> refusedRebootNote(CliContext& context)
+{
+    return [&context] {
+        context.err << "quenda: the device refused the reboot request with the credentials it was sent; "
+                       "the device was not rebooted\n";
+    };
+}
+
 std::string configurationFilePath(const CliContext& context, const std::string& file)
 {
     const std::filesystem::path path(withConfigurationExtension(file));
@@ -156,82 +165,12 @@ int runGetCommand(CliContext& context, std::span<const std::string> rawArguments
 
 namespace {
 
-DeviceWriteResult resultOf(std::optional<OperationOutcome> outcome)
-{
-    switch (outcome.value_or(OperationOutcome::NotSent)) {
-    case OperationOutcome::Answered: return DeviceWriteResult::Written;
-    case OperationOutcome::Refused: return DeviceWriteResult::Refused;
-    case OperationOutcome::TimedOut: return DeviceWriteResult::TimedOut;
-    case OperationOutcome::Cancelled:
-    case OperationOutcome::NotSent: return DeviceWriteResult::Failed;
-    }
-    return DeviceWriteResult::Failed;
-}
-
-// Writes the rows marked in the list and reboots when the question is answered so.
-DeviceWriteResult writeMarkedRows(CliContext& context, ManagedDevice& device)
-{
-    ManagementSession& session = device.session();
-    const bool sent = device.run(Operation::Set);
-    const auto set = device.outcomeOf(Operation::Set);
-    if (!sent)
-        return set == OperationOutcome::NotSent ? DeviceWriteResult::Cancelled : DeviceWriteResult::TimedOut;
-    if (set != OperationOutcome::Answered)
-        return resultOf(set);
-    if (session.operations().setUnanswered())
-        return DeviceWriteResult::TimedOut;
-    if (anyRowModified(session.configurationList()))
-        return DeviceWriteResult::Failed;
-    const auto reboot = device.outcomeOf(Operation::Reboot);
-    if (reboot == OperationOutcome::Refused)
-        context.err << "quenda: the device refused the reboot request with the credentials it was sent; "
-                       "the device was not rebooted\n";
-    return reboot ? resultOf(reboot) : DeviceWriteResult::Written;
-}
-
 int exitStatusOf(DeviceWriteResult result)
 {
     return result == DeviceWriteResult::Written ? kExitDone : kExitFailed;
 }
 
 }  // namespace
-
-std::string_view deviceWriteResultText(DeviceWriteResult result)
-{
-    switch (result) {
-    case DeviceWriteResult::Written: return "written";
-    case DeviceWriteResult::Refused: return "refused";
-    case DeviceWriteResult::TimedOut: return "time-out";
-    case DeviceWriteResult::NotMatching: return "not matching";
-    case DeviceWriteResult::NotFound: return "not found";
-    case DeviceWriteResult::Cancelled: return "cancelled";
-    case DeviceWriteResult::Failed: return "failed";
-    }
-    return "failed";
-}
-
-DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& device, const std::string& deviceName,
-                                        const std::string& savedText, LoadScope scope, bool printRows)
-{
-    if (!device.select(deviceName))
-        return findDeviceInTable(context.devices, deviceName) < 0 ? DeviceWriteResult::NotFound
-                                                                            : DeviceWriteResult::Refused;
-    ManagementSession& session = device.session();
-    // Marks left by a device before this one are not this device's changes.
-    session.configurationList().clearAllModifiedMarks();
-    if (!device.readConfiguration()) {
-        const auto get = device.outcomeOf(Operation::Get);
-        return get == OperationOutcome::Answered ? DeviceWriteResult::Failed : resultOf(get);
-    }
-    ConfigurationFileOperations files(session.configurationList(), context.prompter);
-    if (!files.applySavedText(context.devices.selectedDevice(), savedText, scope))
-        return DeviceWriteResult::NotMatching;
-    const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
-    const DeviceWriteResult result = writeMarkedRows(context, device);
-    if (printRows && result != DeviceWriteResult::Cancelled)
-        device.printLines(sent);
-    return result;
-}
 
 int runSetCommand(CliContext& context, std::span<const std::string> rawArguments)
 {
@@ -254,7 +193,7 @@ int runSetCommand(CliContext& context, std::span<const std::string> rawArguments
         }
     }
     const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
-    const DeviceWriteResult result = writeMarkedRows(context, device);
+    const DeviceWriteResult result = writeMarkedRows(device, refusedRebootNote(context));
     if (result != DeviceWriteResult::Cancelled)
         device.printLines(sent);
     return exitStatusOf(result);
@@ -291,7 +230,12 @@ int runLoadCommand(CliContext& context, std::span<const std::string> rawArgument
         return kExitFailed;
     }
     ManagedDevice device(context);
-    return exitStatusOf(loadConfigurationInto(context, device, deviceName, read.content, LoadScope::WholeFile, true));
+    std::vector<ConfigurationLine> sent;
+    const DeviceWriteResult result =
+        loadConfigurationInto(device, deviceName, read.content, LoadScope::WholeFile, &sent, refusedRebootNote(context));
+    if (result != DeviceWriteResult::Cancelled)
+        device.printLines(sent);
+    return exitStatusOf(result);
 }
 
 int runRebootCommand(CliContext& context, std::span<const std::string> rawArguments)

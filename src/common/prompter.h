@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quenda {
 
@@ -23,6 +24,7 @@ enum class QuestionId {
     DeviceDeleteAll,    // deleting every device with their files
     PasswordsClear,     // emptying the stored passwords
     EditsDiscard,       // throwing away edited values not yet sent
+    FleetReboot,        // rebooting every chosen device
 };
 
 struct Credentials {
@@ -35,6 +37,15 @@ struct CredentialPrompt {
     std::string caption;  // "[name : ip] Enter Device Password"
     bool refused = false; // the device refused the last credentials
     std::string user;     // the user name last given for the device, filled in for another try
+};
+
+// One value about to be sent with Set, as the review before sending shows it.
+struct ReviewedChange {
+    std::string className;
+    std::string parameter;
+    std::string before;
+    std::string after;
+    bool secret = false;  // a password: never shown in clear
 };
 
 // Everything the core asks of a person: message boxes, questions and the password prompt.
@@ -60,6 +71,13 @@ public:
     virtual void reportUnreadableFile(const std::string& caption, const std::string& text)
     {
         showMessage(caption, text, MessageIcon::Error);
+    }
+    // The values about to be sent, for a last look: true sends them. Whoever has no person to
+    // show them to sends them.
+    virtual bool reviewChanges(const std::vector<ReviewedChange>& changes)
+    {
+        (void)changes;
+        return true;
     }
     // nullopt when the person cancels.
     virtual std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) = 0;

@@ -1,6 +1,7 @@
 #include "inventory/device_table.h"
 
 #include <utility>
+#include <vector>
 
 #include "inventory/row_sort.h"
 
@@ -142,11 +143,27 @@ void DeviceTable::sortRows(int column, bool ascending)
     const auto keyOf = [this, column](int row) -> const std::string& {
         return m_rows[static_cast<size_t>(row)].field(column);
     };
-    const auto exchange = [this](int a, int b) {
+    // Where each row came from, so that the views' selections and current rows move with
+    // their devices.
+    std::vector<int> origin(static_cast<size_t>(count()));
+    for (size_t i = 0; i < origin.size(); ++i)
+        origin[i] = static_cast<int>(i);
+    const auto exchange = [this, &origin](int a, int b) {
         std::swap(m_rows[static_cast<size_t>(a)], m_rows[static_cast<size_t>(b)]);
+        std::swap(origin[static_cast<size_t>(a)], origin[static_cast<size_t>(b)]);
     };
     quickSortRows(0, count() - 1, ascending, keyOf, exchange);
     m_modified = true;
+    std::vector<int> destination(origin.size());
+    for (size_t i = 0; i < origin.size(); ++i)
+        destination[static_cast<size_t>(origin[i])] = static_cast<int>(i);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after << (index.isValid() ? this->index(destination[static_cast<size_t>(index.row())], index.column())
+                                  : QModelIndex());
+    changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

@@ -30,7 +30,22 @@ public:
     // Credentials typed at the next prompts, in order (nullopt: Cancel); none left: Cancel.
     void queueCredentials(std::optional<Credentials> credentials) { m_credentials.push_back(std::move(credentials)); }
 
+    // Whether the next reviews of values about to be sent go on to send them, in order; when
+    // none is left they do (as a console without a person).
+    void queueReview(bool send) { m_reviewAnswers.push_back(send); }
+    // The changes each review showed.
+    const std::vector<std::vector<ReviewedChange>>& reviews() const { return m_reviews; }
+
     void showMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    bool reviewChanges(const std::vector<ReviewedChange>& changes) override
+    {
+        m_reviews.push_back(changes);
+        if (m_reviewAnswers.empty())
+            return true;
+        const bool send = m_reviewAnswers.front();
+        m_reviewAnswers.pop_front();
+        return send;
+    }
     void showFailure(const std::string& caption, const std::string& text, MessageIcon icon,
                      const std::string& cause) override;
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
@@ -45,6 +60,8 @@ private:
     std::deque<Answer> m_answers;
     std::deque<std::optional<Credentials>> m_credentials;
     std::vector<Entry> m_entries;
+    std::deque<bool> m_reviewAnswers;
+    std::vector<std::vector<ReviewedChange>> m_reviews;
 };
 
 }  // namespace quenda::test

@@ -10,6 +10,7 @@
 #include "config/unsent_edits.h"
 #include "inventory/gui/device_list_pane.h"
 #include "inventory/gui/device_list_installer.h"
+#include "management/gui/fleet_commands.h"
 #include "discovery/gui/discovery_installer.h"
 #include "locator/gui/locating_server_installer.h"
 #include "management/gui/waits_installer.h"
@@ -49,8 +50,11 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
     installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
                          console.prompter());
     if (options.manageDevices) {
+        const std::shared_ptr<ConfigurationFileChooser> chooser = options.fileChooser;
         installManagement(shell, configurationView, console, *session, std::move(options.fileChooser));
         installWaits(shell, console, *session, window->statusBar());
+        installFleetCommands(shell, {*devicePane, console.devices(), console.prompter(), console.workingDirectory(),
+                                     console.consoleSettings(), options.timings, chooser});
         // Another device would show other values: edits not yet sent are not dropped unasked.
         devicePane->setSelectionGuard([&list = session->configurationList(), &prompter = console.prompter()] {
             return UnsentEdits::mayDiscard(list, prompter);

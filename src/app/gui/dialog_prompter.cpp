@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "config/gui/set_review_dialog.h"
 #include "inventory/gui/password_dialog.h"
 
 namespace quenda {
@@ -57,6 +58,7 @@ bool keepsByDefault(QuestionId id)
     case QuestionId::PasswordsClear:
     case QuestionId::EditsDiscard:
     case QuestionId::TrapFileDelete:
+    case QuestionId::FleetReboot:
         return true;
     default:
         return false;
@@ -87,6 +89,12 @@ std::optional<Credentials> DialogPrompter::askCredentials(const CredentialPrompt
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.credentials();
+}
+
+bool DialogPrompter::reviewChanges(const std::vector<ReviewedChange>& changes)
+{
+    SetReviewDialog dialog(changes, m_parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace quenda

@@ -19,6 +19,8 @@ public:
     Answer ask(QuestionId id, const std::string& caption, const std::string& text, QuestionButtons buttons,
                MessageIcon icon) override;
     std::optional<Credentials> askCredentials(const CredentialPrompt& prompt) override;
+    // The review dialog before Set.
+    bool reviewChanges(const std::vector<ReviewedChange>& changes) override;
 
 private:
     QPointer<QWidget> m_parent;

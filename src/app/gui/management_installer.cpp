@@ -9,6 +9,7 @@
 #include "management/management_session.h"
 #include "config/gui/configuration_file_chooser.h"
 #include "config/gui/configuration_view_installer.h"
+#include "config/gui/edit_review_installer.h"
 
 namespace quenda {
 
@@ -59,8 +60,14 @@ void installManagement(Shell& shell, ConfigurationView* view, Console& console, 
                              session.configurationList(), std::move(requests), std::move(fileChooser));
 
     CommandRegistry& commands = shell.commands();
-    commands.registerCommand(CommandId::Set, [&session] { session.requestOperation(Operation::Set); },
-                             commands.tableRule(CommandId::Set));
+    // The values about to be sent are shown for a last look first.
+    commands.registerCommand(
+        CommandId::Set,
+        [&session, view, &prompter = console.prompter()] {
+            if (reviewBeforeSet(editJournalOf(view), prompter))
+                session.requestOperation(Operation::Set);
+        },
+        commands.tableRule(CommandId::Set));
     commands.registerCommand(CommandId::Reboot, [&session] { session.requestOperation(Operation::Reboot); },
                              commands.tableRule(CommandId::Reboot));
     QObject::connect(&session, &ManagementSession::configurationViewRequested, &shell,

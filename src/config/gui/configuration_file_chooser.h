@@ -5,7 +5,7 @@
 
 namespace quenda {
 
-// Asks the operator for the file of the Save and Load commands. The window uses file
+// Asks the operator for the file of the Save and Load commands (and of the device exports). The window uses file
 // dialogs; tests answer without opening any.
 class ConfigurationFileChooser {
 public:
@@ -22,6 +22,8 @@ public:
     virtual std::optional<std::string> chooseFileToLoad() = 0;
     // The saved configuration the list is compared with; as for Load unless told otherwise.
     virtual std::optional<std::string> chooseFileToCompare() { return chooseFileToLoad(); }
+    // The CSV or JSON file the devices are exported to; nothing unless told otherwise.
+    virtual std::optional<std::string> chooseExportFile() { return std::nullopt; }
 };
 
 }  // namespace quenda

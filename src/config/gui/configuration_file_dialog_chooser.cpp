@@ -1,6 +1,7 @@
 #include "config/gui/configuration_file_dialog_chooser.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace quenda {
 
@@ -29,6 +30,16 @@ std::optional<std::string> ConfigurationFileDialogChooser::chooseFileToLoad()
 std::optional<std::string> ConfigurationFileDialogChooser::chooseFileToCompare()
 {
     return chosenPath(QFileDialog::getOpenFileName(m_parent, kCompareTitle, QString(), kFilter));
+}
+
+std::optional<std::string> ConfigurationFileDialogChooser::chooseExportFile()
+{
+    QString type;
+    QString path = QFileDialog::getSaveFileName(m_parent, "Export devices", "devices.csv",
+                                                "CSV file (*.csv);;JSON file (*.json)", &type);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += type.contains("json") ? ".json" : ".csv";
+    return chosenPath(path);
 }
 
 }  // namespace quenda

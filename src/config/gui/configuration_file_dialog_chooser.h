@@ -15,6 +15,8 @@ public:
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     std::optional<std::string> chooseFileToLoad() override;
     std::optional<std::string> chooseFileToCompare() override;
+    // "Export devices", CSV or JSON; the extension of the type chosen is added to a bare name.
+    std::optional<std::string> chooseExportFile() override;
 
 private:
     QPointer<QWidget> m_parent;

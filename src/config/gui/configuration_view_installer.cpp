@@ -8,9 +8,11 @@
 #include "app/gui/shell.h"
 #include "config/configuration_file_operations.h"
 #include "config/configuration_list_model.h"
+#include "config/edit_journal.h"
 #include "config/gui/configuration_file_commands.h"
 #include "config/gui/configuration_file_dialog_chooser.h"
 #include "config/gui/configuration_view.h"
+#include "config/gui/edit_review_installer.h"
 #include "config/port_rows.h"
 #include "config/unsent_edits.h"
 #include "inventory/device_list.h"
@@ -62,17 +64,27 @@ void registerFileCommands(CommandRegistry& commands, ConfigurationListModel& lis
     commands.refreshOn(&list, &QAbstractItemModel::rowsInserted);
 }
 
-void installContextMenu(CommandRegistry& commands, ConfigurationView* view)
+// Load, Save and Compare; on a row with an edit not yet sent, "Revert" first.
+void installContextMenu(CommandRegistry& commands, ConfigurationView* view, EditJournal* journal)
 {
     auto* contextMenu = new QMenu(view);
+    contextMenu->setObjectName("ConfigurationContextMenu");
     for (CommandId id : {CommandId::Load, CommandId::Save, CommandId::Compare})
         if (QAction* action = commands.action(id))
             contextMenu->addAction(action);
     commands.refreshBeforeShowing(contextMenu);
+    QList<QAction*> others = contextMenu->actions();
+    if (QAction* undo = commands.action(CommandId::UndoEdit))
+        others.prepend(undo);
+    auto* editedRowMenu = buildRevertMenu(view, journal, others);
+    commands.refreshBeforeShowing(editedRowMenu);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, contextMenu,
-                     [view, contextMenu](const QPoint& position) {
-                         contextMenu->popup(view->viewport()->mapToGlobal(position));
+                     [view, contextMenu, editedRowMenu, journal](const QPoint& position) {
+                         const int row = view->indexAt(position).row();
+                         QMenu* menu = journal->oldValue(row) ? editedRowMenu : contextMenu;
+                         menu->setProperty(kMenuRowProperty, row);
+                         menu->popup(view->viewport()->mapToGlobal(position));
                      });
 }
 
@@ -161,7 +173,7 @@ ConfigurationView* installConfigurationView(Shell& shell, ConfigurationView* vie
         chooser = std::make_shared<ConfigurationFileDialogChooser>(shell.window());
     auto files = std::make_shared<FileCommandSet>(list, parts, std::move(chooser));
     registerFileCommands(commands, list, files);
-    installContextMenu(commands, view);
+    installContextMenu(commands, view, installEditReview(shell, view, list));
     // Clear empties the values shown; Delete All empties the list.
     QObject::connect(&parts.devices, &DeviceList::configurationValuesCleared, view, [&list] { clearValues(list); });
     QObject::connect(&parts.devices, &DeviceList::configurationListCleared, view, [&list] { list.clearRows(); });

@@ -10,6 +10,7 @@
 #include "app/gui/shell.h"
 #include "common/console_state.h"
 #include "inventory/device_list.h"
+#include "inventory/gui/device_column_choice.h"
 #include "inventory/gui/device_list_confirmation.h"
 #include "inventory/gui/device_list_pane.h"
 
@@ -58,6 +59,8 @@ DeviceListPane* installDeviceList(Shell& shell, DeviceListParts parts)
     shell.panes().setPaneWidget(Pane::DeviceList, pane);
     CommandRegistry& commands = shell.commands();
     pane->setContextMenu(buildDeviceMenu(commands, pane));
+    pane->setShownColumns(DeviceColumnChoice::read());
+    QObject::connect(pane, &DeviceListPane::shownColumnsChanged, pane, &DeviceColumnChoice::write);
 
     auto confirmation = std::make_shared<DeviceListConfirmation>(list, parts.prompter);
     commands.registerCommand(CommandId::Delete, [confirmation] { confirmation->deleteSelected(); },

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "common/device_row.h"
+#include "inventory/gui/device_list_columns.h"
 #include "inventory/gui/device_row_delegate.h"
 #include "ui/gui/column_widths.h"
 
@@ -17,7 +20,9 @@ DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent)
 {
     setObjectName("DeviceListView");
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl choose several devices for the fleet commands; the current row stays the
+    // one device the single-device views show.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
@@ -37,6 +42,22 @@ void DeviceListView::setModel(QAbstractItemModel* model)
     layOutColumns();
 }
 
+void DeviceListView::setShownColumns(const QStringList& keys)
+{
+    m_shownKeys.clear();
+    for (const DeviceListColumn& column : deviceListColumns())
+        if (column.optional && keys.contains(QString(column.key)))
+            m_shownKeys << column.key;
+    if (model())
+        layOutColumns();
+}
+
+bool DeviceListView::isColumnShown(int tableColumn) const
+{
+    const DeviceListColumn* column = deviceListColumn(tableColumn);
+    return column && (!column->optional || m_shownKeys.contains(QString(column->key)));
+}
+
 void DeviceListView::layOutColumns()
 {
     QHeaderView* header = horizontalHeader();
@@ -45,6 +66,10 @@ void DeviceListView::layOutColumns()
         if (column < 3) {
             header->setSectionResizeMode(column, QHeaderView::Interactive);
             header->resizeSection(column, widths[column]);
+        } else if (isColumnShown(column)) {
+            header->setSectionHidden(column, false);
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            header->resizeSection(column, chosenColumnWidth(column));
         } else {
             // The model's other columns stay in the list but out of sight: no width, and
             // their dividers cannot be dragged.
@@ -55,9 +80,21 @@ void DeviceListView::layOutColumns()
     }
 }
 
+int DeviceListView::chosenColumnWidth(int tableColumn) const
+{
+    const DeviceListColumn* column = deviceListColumn(tableColumn);
+    const int width = column ? column->width : 0;
+    // Wide enough for its title in the header's font.
+    const int title = column ? horizontalHeader()->fontMetrics().horizontalAdvance(QString(column->title)) + 16 : 0;
+    return std::max(width, title);
+}
+
 int DeviceListView::fittingWidth() const
 {
-    const int columns = kNameWidth + ipColumnWidth(*this, kIpWidth) + macColumnWidth(*this, kMacWidth);
+    int columns = kNameWidth + ipColumnWidth(*this, kIpWidth) + macColumnWidth(*this, kMacWidth);
+    for (int column = 3; column < kDeviceColumnCount; ++column)
+        if (isColumnShown(column))
+            columns += chosenColumnWidth(column);
     return columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 

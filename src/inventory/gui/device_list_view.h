@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
 
 namespace quenda {
 
-// The list of the device list pane: full-row, single selection; columns "Device", "IP" and
-// "MAC" visible (the IP and MAC columns wide enough for any address, the MAC column stretched
-// to the edge), columns 3 to 8 present with zero width and locked. While a request is
+// The list of the device list pane: full-row selection of one or more rows; columns "Device",
+// "IP" and "MAC" visible (the IP and MAC columns wide enough for any address, the last column
+// in sight stretched to the edge), the other columns present with zero width and locked unless
+// chosen to be shown. While a request is
 // outstanding it takes no mouse buttons and no keys; left double-clicks are never taken.
 class DeviceListView final : public QTableView {
     Q_OBJECT
@@ -24,6 +26,10 @@ public:
     void setModel(QAbstractItemModel* model) override;
     // The width that shows every visible column whole, with room for a vertical scroll bar.
     int fittingWidth() const;
+    // The optional columns in sight, by key (see deviceListColumns()); the others are hidden.
+    void setShownColumns(const QStringList& keys);
+    const QStringList& shownColumns() const { return m_shownKeys; }
+    bool isColumnShown(int tableColumn) const;
     void setBusyCheck(std::function<bool()> isBusy) { m_isBusy = std::move(isBusy); }
     // A left button press is being handled (until its click is reported).
     bool isPressing() const { return m_pressing; }
@@ -47,9 +53,11 @@ protected:
 
 private:
     void layOutColumns();
+    int chosenColumnWidth(int tableColumn) const;
     bool isBusy() const { return m_isBusy && m_isBusy(); }
 
     std::function<bool()> m_isBusy;
+    QStringList m_shownKeys;
     bool m_pressing = false;
     bool m_keyMoving = false;
 };

@@ -349,5 +349,61 @@ TEST_F(ConfigurationViewInstallerTest, ContextMenuOffersLoadSaveAndCompare)
     shown->close();
 }
 
+TEST_F(ConfigurationViewInstallerTest, AnEditedRowOffersRevertAndUndoAndRefreshLookAfterUnsentEdits)
+{
+    selectDevice(qx400());
+    loadQx400();
+    const int row = rowOf("1.1.3");
+    ASSERT_GE(row, 0);
+    const QString before = m_list.value(row);
+    const auto edit = [&] {
+        m_list.markModified(row);
+        m_list.setValueByDisplayRow(row, "renamed");
+    };
+
+    edit();
+    emit m_view->customContextMenuRequested(m_view->visualRect(m_list.index(row, 2)).center());
+    QMenu* shown = nullptr;
+    for (QMenu* menu : m_view->findChildren<QMenu*>())
+        if (menu->isVisible())
+            shown = menu;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GE(shown->actions().size(), 3);
+    EXPECT_EQ(shown->actions()[0]->text(), "Revert");
+    EXPECT_EQ(shown->actions()[2], m_window->action(CommandId::UndoEdit));
+    shown->actions()[0]->trigger();
+    shown->close();
+    EXPECT_EQ(m_list.value(row), before);
+    EXPECT_FALSE(m_list.isModified(row));
+
+    QAction* undo = m_window->action(CommandId::UndoEdit);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_FALSE(undo->isEnabled()) << "nothing to undo";
+    edit();
+    m_window->commands().refresh();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(m_list.value(row), before);
+    EXPECT_FALSE(m_list.isModified(row));
+
+    QAction* refresh = m_window->action(CommandId::Refresh);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->shortcut(), QKeySequence("F5"));
+    m_window->commands().refresh();
+    ASSERT_TRUE(refresh->isEnabled());
+    edit();
+    takeLog();
+    m_prompter.clear();
+    refresh->trigger();  // the question answered No: the edit stays, nothing is read
+    ASSERT_EQ(m_prompter.entries().size(), 1u);
+    EXPECT_EQ(m_prompter.entries()[0].question, QuestionId::EditsDiscard);
+    EXPECT_TRUE(m_list.isModified(row));
+    EXPECT_TRUE(takeLog().empty());
+    m_prompter.queueAnswer(Answer::Yes);
+    refresh->trigger();
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"get 0"});
+}
+
 }  // namespace
 }  // namespace quenda

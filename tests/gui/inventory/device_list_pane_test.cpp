@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -56,10 +57,14 @@ TEST_F(DeviceListPaneTest, ShowsNameIpAndMacAndHidesTheOtherColumns)
         EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Fixed) << column;
     }
     EXPECT_EQ(view()->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(view()->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(view()->geometry(), QRect(0, 0, 380, 280));
+    // Several rows can be chosen with Shift and Ctrl (the fleet commands act on them).
+    EXPECT_EQ(view()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    // The list fills the pane less 20 pixels at the right and bottom, below the filter box.
+    const int top = m_pane->filterBox()->geometry().bottom() + 1 + DeviceListPane::kFilterGap;
+    EXPECT_EQ(m_pane->filterBox()->geometry(), QRect(0, 0, 380, m_pane->filterBox()->sizeHint().height()));
+    EXPECT_EQ(view()->geometry(), QRect(0, top, 380, 280 - top));
     m_pane->resize(250, 150);
-    EXPECT_EQ(view()->geometry(), QRect(0, 0, 230, 130));
+    EXPECT_EQ(view()->geometry(), QRect(0, top, 230, 130 - top));
 }
 
 TEST_F(DeviceListPaneTest, ClickingARowSelectsItAndChecksItsCredentials)
