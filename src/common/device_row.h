@@ -17,9 +17,13 @@ enum DeviceColumn : int {
     ColPortCount = 6,
     ColSearchType = 7,
     ColStatus = 8,
+    // Shown by the device list beside the nine fields: the interface a probe found the
+    // device on. It is no field of a row (see DeviceRow::networkInterface).
+    ColInterface = 9,
 };
 
 inline constexpr int kDeviceColumnCount = 9;
+inline constexpr int kDeviceShownColumnCount = kDeviceColumnCount + 1;
 inline constexpr int kMaxDevices = 700;
 
 inline constexpr std::string_view kStatusEmptyId = "STATUS_EMPTY_ID";
@@ -40,6 +44,8 @@ struct DeviceRow {
     const std::string& field(int column) const { return fields.at(static_cast<size_t>(column)); }
     void setField(int column, std::string text) { fields.at(static_cast<size_t>(column)) = std::move(text); }
     const std::string& interfaceName() const { return networkInterface; }
+    // A field, or the interface for ColInterface.
+    const std::string& shownText(int column) const { return column == ColInterface ? networkInterface : field(column); }
     void setInterfaceName(std::string name) { networkInterface = std::move(name); }
 
     bool operator==(const DeviceRow&) const = default;

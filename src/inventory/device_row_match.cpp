@@ -45,7 +45,7 @@ bool DeviceRowMatch::matches(const DeviceRow& row, std::span<const int> columns)
     if (m_needle.empty())
         return true;
     return std::any_of(columns.begin(), columns.end(), [&](int column) {
-        return column >= 0 && column < kDeviceColumnCount && matches(row.field(column));
+        return column >= 0 && column < kDeviceShownColumnCount && matches(row.shownText(column));
     });
 }
 

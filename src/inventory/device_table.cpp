@@ -33,19 +33,19 @@ int DeviceTable::rowCount(const QModelIndex& parent) const
 
 int DeviceTable::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kDeviceColumnCount;
+    return parent.isValid() ? 0 : kDeviceShownColumnCount;
 }
 
 QVariant DeviceTable::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || !isValid(index.row(), index.column()))
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count() || index.column() >= kDeviceShownColumnCount)
         return {};
-    return toQString(field(index.row(), index.column()));
+    return toQString(m_rows[static_cast<size_t>(index.row())].shownText(index.column()));
 }
 
 QVariant DeviceTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kDeviceColumnCount)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kDeviceShownColumnCount)
         return {};
     return section < 3 ? QString(kVisibleHeaders[section]) : QString();
 }
@@ -137,11 +137,11 @@ void DeviceTable::setSelectedRow(int row)
 
 void DeviceTable::sortRows(int column, bool ascending)
 {
-    if (column < 0 || column >= kDeviceColumnCount || count() < 2)
+    if (column < 0 || column >= kDeviceShownColumnCount || count() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const auto keyOf = [this, column](int row) -> const std::string& {
-        return m_rows[static_cast<size_t>(row)].field(column);
+        return m_rows[static_cast<size_t>(row)].shownText(column);
     };
     // Where each row came from, so that the views' selections and current rows move with
     // their devices.

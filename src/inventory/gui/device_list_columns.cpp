@@ -19,6 +19,7 @@ constexpr std::array kColumns{
     DeviceListColumn{ColPortCount, "ports", "Ports", 50, false, false, true},
     DeviceListColumn{ColSearchType, "found-by", "Found by", 70, false, false, true},
     DeviceListColumn{ColStatus, "status", "Status", 150, false, false, true},
+    DeviceListColumn{ColInterface, "interface", "Interface", 70, false, true, true},
 };
 
 }  // namespace

@@ -62,7 +62,7 @@ void DeviceListView::layOutColumns()
 {
     QHeaderView* header = horizontalHeader();
     const int widths[] = {kNameWidth, ipColumnWidth(*this, kIpWidth), macColumnWidth(*this, kMacWidth)};
-    for (int column = 0; column < kDeviceColumnCount && column < header->count(); ++column) {
+    for (int column = 0; column < header->count(); ++column) {
         if (column < 3) {
             header->setSectionResizeMode(column, QHeaderView::Interactive);
             header->resizeSection(column, widths[column]);
@@ -92,7 +92,7 @@ int DeviceListView::chosenColumnWidth(int tableColumn) const
 int DeviceListView::fittingWidth() const
 {
     int columns = kNameWidth + ipColumnWidth(*this, kIpWidth) + macColumnWidth(*this, kMacWidth);
-    for (int column = 3; column < kDeviceColumnCount; ++column)
+    for (int column = 3; column < kDeviceShownColumnCount; ++column)
         if (isColumnShown(column))
             columns += chosenColumnWidth(column);
     return columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();

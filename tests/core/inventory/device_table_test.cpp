@@ -14,16 +14,21 @@ DeviceRow row(const std::string& name, const std::string& mac)
     return result;
 }
 
-TEST(DeviceTable, ShowsNineColumnsWithThreeHeaders)
+TEST(DeviceTable, ShowsNineFieldsAndTheInterfaceWithThreeHeaders)
 {
     DeviceTable table;
-    EXPECT_EQ(table.columnCount(), 9);
-    const QStringList expected{"Device", "IP", "MAC", "", "", "", "", "", ""};
-    for (int column = 0; column < 9; ++column)
+    EXPECT_EQ(table.columnCount(), 10);
+    const QStringList expected{"Device", "IP", "MAC", "", "", "", "", "", "", ""};
+    for (int column = 0; column < 10; ++column)
         EXPECT_EQ(table.headerData(column, Qt::Horizontal).toString(), expected[column]) << column;
-    table.appendRow(row("dev", "00:01:02:0a:0b:0c"));
+    DeviceRow device = row("dev", "00:01:02:0a:0b:0c");
+    device.setInterfaceName("qsite2");
+    table.appendRow(device);
     EXPECT_EQ(table.data(table.index(0, ColMac)).toString(), "00:01:02:0a:0b:0c");
     EXPECT_EQ(table.data(table.index(0, ColStatus)).toString(), "STATUS_EMPTY_ID");
+    EXPECT_EQ(table.data(table.index(0, ColInterface)).toString(), "qsite2");
+    // The interface is shown, not a field of the device list file.
+    EXPECT_EQ(table.field(0, ColInterface), "");
 }
 
 TEST(DeviceTable, HoldsAtMost700Rows)

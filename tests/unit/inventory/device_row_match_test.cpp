@@ -37,11 +37,20 @@ TEST(DeviceRowMatch, FindsTheTextAnywhereInASearchedColumnInAnyLetterCase)
 
 TEST(DeviceRowMatch, ColumnsOutsideTheTableAreNeverSearched)
 {
-    const std::array<int, 3> columns{-1, kDeviceColumnCount, ColStatus};
+    const std::array<int, 3> columns{-1, kDeviceShownColumnCount, ColStatus};
     EXPECT_TRUE(DeviceRowMatch("status_get").matches(rackRow(), columns));
     EXPECT_FALSE(DeviceRowMatch("rack").matches(rackRow(), columns));
     EXPECT_TRUE(DeviceRowMatch("").matchesEverything());
     EXPECT_FALSE(DeviceRowMatch("x").matchesEverything());
+}
+
+TEST(DeviceRowMatch, TheInterfaceIsSearchedLikeAField)
+{
+    DeviceRow row = rackRow();
+    row.setInterfaceName("qsite2");
+    const std::array<int, 1> interfaceOnly{ColInterface};
+    EXPECT_TRUE(DeviceRowMatch("SITE2").matches(row, interfaceOnly));
+    EXPECT_FALSE(DeviceRowMatch("rack").matches(row, interfaceOnly));
 }
 
 }  // namespace
