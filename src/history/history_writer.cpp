@@ -1,0 +1,104 @@
+#include "history/history_writer.h"
+
+#include <QDateTime>
+
+#include "history/history_store.h"
+
+namespace quenda {
+namespace {
+
+// Events older than the retention are removed after this many events were written (and when
+// the writer starts).
+constexpr std::uint64_t kPruneEvery = 10'000;
+
+}  // namespace
+
+HistoryWriter::HistoryWriter(QString path, HistoryRetention retention, Reporter reporter)
+    : m_path(std::move(path)), m_retention(retention), m_reporter(std::move(reporter)), m_thread([this] { run(); })
+{
+}
+
+HistoryWriter::~HistoryWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void HistoryWriter::add(HistoryEvent event)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_failed)
+            return;
+        m_queue.push_back(std::move(event));
+        ++m_added;
+    }
+    m_wake.notify_one();
+}
+
+void HistoryWriter::flush()
+{
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t target = m_added;
+    m_done.wait(lock, [&] { return m_handled >= target || m_failed; });
+}
+
+bool HistoryWriter::failed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failed;
+}
+
+void HistoryWriter::run()
+{
+    HistoryStore store;
+    bool healthy = store.open(m_path) && store.prune(m_retention, QDateTime::currentMSecsSinceEpoch());
+    QString failure = healthy ? QString() : store.lastError();
+    std::uint64_t sincePrune = 0;
+    std::vector<HistoryEvent> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (!healthy && !m_failed) {
+                m_failed = true;
+                m_queue.clear();
+                m_handled = m_added;
+                m_done.notify_all();
+                lock.unlock();
+                if (m_reporter)
+                    m_reporter(QStringLiteral("The history in %1 cannot be written (%2); the console carries on "
+                                              "without recording history.")
+                                   .arg(m_path, failure));
+                lock.lock();
+            }
+            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty() && m_stopping)
+                break;
+            batch.swap(m_queue);
+        }
+        const std::uint64_t written = batch.size();
+        if (healthy) {
+            healthy = store.append(batch);
+            sincePrune += written;
+            if (healthy && sincePrune >= kPruneEvery) {
+                sincePrune = 0;
+                healthy = store.prune(m_retention, QDateTime::currentMSecsSinceEpoch());
+            }
+            if (!healthy)
+                failure = store.lastError();
+        }
+        batch.clear();
+        {
+            std::lock_guard lock(m_mutex);
+            m_handled += written;
+        }
+        m_done.notify_all();
+    }
+    store.close();
+}
+
+}  // namespace quenda
