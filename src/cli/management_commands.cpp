@@ -11,6 +11,7 @@
 #include "cli/cli_command.h"
 #include "management/configuration_json.h"
 #include "cli/fleet_load_command.h"
+#include "history/configuration_history.h"
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "config/configuration_file_operations.h"
@@ -224,6 +225,7 @@ DeviceWriteResult loadConfigurationInto(CliContext& context, ManagedDevice& devi
     ConfigurationFileOperations files(session.configurationList(), context.prompter);
     if (!files.applySavedText(context.devices.selectedDevice(), savedText, scope))
         return DeviceWriteResult::NotMatching;
+    noteConfigurationLoad(session.configurationList());
     const std::vector<ConfigurationLine> sent = device.markedConfigurationLines();
     const DeviceWriteResult result = writeMarkedRows(context, device);
     if (printRows && result != DeviceWriteResult::Cancelled)

@@ -43,13 +43,20 @@ ConfigurationHistory::ConfigurationHistory(RequestEngine& engine, ConfigurationL
 ConfigurationHistory* ConfigurationHistory::attach(ManagementSession& session, HistorySink& sink,
                                                    MacSource selectedMac)
 {
+    // A child of the list, so that whoever holds the list finds it.
     return new ConfigurationHistory(session.engine(), session.configurationList(), sink, std::move(selectedMac),
-                                    &session);
+                                    &session.configurationList());
 }
 
-ConfigurationHistory* ConfigurationHistory::of(ManagementSession& session)
+ConfigurationHistory* ConfigurationHistory::of(ConfigurationListModel& list)
 {
-    return session.findChild<ConfigurationHistory*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
+    return list.findChild<ConfigurationHistory*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
+}
+
+void noteConfigurationLoad(ConfigurationListModel& list, const std::string& file)
+{
+    if (ConfigurationHistory* history = ConfigurationHistory::of(list))
+        history->noteLoad(file);
 }
 
 void ConfigurationHistory::noteLoad(const std::string& file)
@@ -70,8 +77,10 @@ void ConfigurationHistory::onEnded(Operation operation, OperationOutcome outcome
 {
     switch (operation) {
     case Operation::Get:
-        if (outcome == OperationOutcome::Answered)
+        if (outcome == OperationOutcome::Answered) {
             rememberShownValues();
+            m_loadedFile.reset();
+        }
         break;
     case Operation::Set:
         if (outcome == OperationOutcome::Answered)
@@ -178,7 +187,8 @@ void ConfigurationHistory::recordSet()
     if (m_loadedFile) {
         kind = history_kind::kLoad;
         details.insert("file", text(*m_loadedFile));
-        summary = "Loaded " + *m_loadedFile + ": " + summary;
+        summary = (m_loadedFile->empty() ? std::string("Loaded a saved configuration") : "Loaded " + *m_loadedFile) +
+                  ": " + summary;
     }
     m_sink.record(m_setMac, kind, summary, compactJson(details));
 }

@@ -35,11 +35,12 @@ public:
 
     // Records every accepted set and reboot of the session's device into sink.
     static ConfigurationHistory* attach(ManagementSession& session, HistorySink& sink, MacSource selectedMac);
-    // The history attached to the session, if any.
-    static ConfigurationHistory* of(ManagementSession& session);
+    // The history attached to the session of that configuration list, if any.
+    static ConfigurationHistory* of(ConfigurationListModel& list);
 
-    // The values the next set sends were loaded from a saved configuration (file: its name).
-    void noteLoad(const std::string& file);
+    // The values the next set sends were loaded from a saved configuration (file: its name,
+    // when known). Forgotten when the set ends or a get reads the device again.
+    void noteLoad(const std::string& file = {});
 
 private:
     struct SentValue {
@@ -67,6 +68,10 @@ private:
     std::optional<std::string> m_loadedFile;
     std::string m_rebootMac;
 };
+
+// Notes that the list's marked values came from a saved configuration, when a history follows
+// the list's session.
+void noteConfigurationLoad(ConfigurationListModel& list, const std::string& file = {});
 
 // Attaches the history of the working folder to the session, following the table's selected device.
 ConfigurationHistory* attachConfigurationHistory(ManagementSession& session, const DeviceTable& devices,

@@ -129,10 +129,18 @@ void HistoryRecorder::record(std::string_view mac, std::string_view kind, std::s
     m_writer->add(std::move(event));
 }
 
-void HistoryRecorder::add(HistoryEvent event)
+void HistoryRecorder::recordAll(std::vector<HistoryEvent> events)
 {
-    if (m_writer)
-        m_writer->add(std::move(event));
+    if (!m_writer)
+        return;
+    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    for (HistoryEvent& event : events) {
+        if (event.timeMs == 0)
+            event.timeMs = now;
+        if (event.user.empty())
+            event.user = m_user;
+    }
+    m_writer->addAll(std::move(events));
 }
 
 void HistoryRecorder::flush()

@@ -7,20 +7,11 @@
 #include <string_view>
 
 #include "history/history_event.h"
+#include "history/history_sink.h"
 
 namespace quenda {
 
 class HistoryWriter;
-
-// Where the console's parts hand the events they record. Cheap and thread-safe: a call only
-// queues the event.
-class HistorySink {
-public:
-    virtual ~HistorySink() = default;
-    // mac in any text form the device table accepts; the time and user are added here.
-    virtual void record(std::string_view mac, std::string_view kind, std::string summary,
-                        std::string details = "{}") = 0;
-};
 
 // Records into the history database of one working folder, with the current time (UTC) and
 // the operating-system user. One recorder per folder and process (see forDirectory()), written
@@ -51,7 +42,7 @@ public:
 
     void record(std::string_view mac, std::string_view kind, std::string summary,
                 std::string details = "{}") override;
-    void add(HistoryEvent event);
+    void recordAll(std::vector<HistoryEvent> events) override;
     // Waits until every event recorded so far is written (readers in this process call it).
     void flush();
     bool isEnabled() const { return m_writer != nullptr; }

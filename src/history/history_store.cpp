@@ -66,6 +66,7 @@ bool HistoryStore::open(const QString& path, bool readOnly)
         }
     }
     m_connection = name;
+    m_db = QSqlDatabase::database(name, false);
     if (readOnly)
         return exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || (close(), false);
     const bool ready = exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
@@ -88,17 +89,15 @@ void HistoryStore::close()
 {
     if (m_connection.isEmpty())
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
+    m_db.close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
     m_connection.clear();
 }
 
 bool HistoryStore::exec(const QString& statement)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(m_db);
     if (!query.exec(statement))
         return fail(statement, query.lastError().text());
     return true;
@@ -116,7 +115,7 @@ bool HistoryStore::append(const std::vector<HistoryEvent>& events)
         return fail(QStringLiteral("append"), QStringLiteral("not open"));
     if (events.empty())
         return true;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase& db = m_db;
     if (!db.transaction())
         return fail(QStringLiteral("begin"), db.lastError().text());
     QSqlQuery insert(db);
@@ -165,7 +164,7 @@ std::optional<std::vector<HistoryEvent>> HistoryStore::query(const HistoryFilter
     sql += QStringLiteral(" ORDER BY time DESC, id DESC");
     if (filter.limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(filter.limit);
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.prepare(sql);
     int bound = 0;
@@ -195,7 +194,7 @@ std::optional<std::vector<HistoryEvent>> HistoryStore::query(const HistoryFilter
 
 std::optional<std::int64_t> HistoryStore::count()
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM events")) || !query.next()) {
         fail(QStringLiteral("count"), query.lastError().text());
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
@@ -43,6 +44,7 @@ private:
     bool fail(const QString& what, const QString& error);
 
     QString m_connection;
+    QSqlDatabase m_db;
     QString m_lastError;
 };
 

@@ -30,14 +30,39 @@ HistoryWriter::~HistoryWriter()
 
 void HistoryWriter::add(HistoryEvent event)
 {
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_failed)
             return;
+        // The writer takes the whole queue when it wakes: only the first event wakes it.
+        wake = m_queue.empty();
         m_queue.push_back(std::move(event));
         ++m_added;
     }
-    m_wake.notify_one();
+    if (wake)
+        m_wake.notify_one();
+}
+
+void HistoryWriter::addAll(std::vector<HistoryEvent> events)
+{
+    if (events.empty())
+        return;
+    bool wake = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_failed)
+            return;
+        wake = m_queue.empty();
+        m_added += events.size();
+        if (wake)
+            m_queue.swap(events);
+        else
+            m_queue.insert(m_queue.end(), std::make_move_iterator(events.begin()),
+                           std::make_move_iterator(events.end()));
+    }
+    if (wake)
+        m_wake.notify_one();
 }
 
 void HistoryWriter::flush()

@@ -29,6 +29,7 @@ public:
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 
     void add(HistoryEvent event);
+    void addAll(std::vector<HistoryEvent> events);
     // Waits until every event added before the call has been written (or dropped).
     void flush();
     // The writer gave up after a failure.

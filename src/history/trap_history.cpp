@@ -1,0 +1,72 @@
+#include "history/trap_history.h"
+
+#include <cstdio>
+
+#include "traps/trap_log_layout.h"
+
+namespace quenda {
+
+std::string jsonString(std::string_view text)
+{
+    std::string json = "\"";
+    json.reserve(text.size() + 2);
+    for (const char c : text) {
+        switch (c) {
+        case '"': json += "\\\""; break;
+        case '\\': json += "\\\\"; break;
+        case '\n': json += "\\n"; break;
+        case '\r': json += "\\r"; break;
+        case '\t': json += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                json += escaped;
+            } else {
+                json += c;
+            }
+        }
+    }
+    json += '"';
+    return json;
+}
+
+HistoryEvent trapHistoryEvent(const std::optional<std::string>& senderMac, const TrapRecord& record,
+                              const std::tm& utcDate)
+{
+    HistoryEvent event;
+    event.kind = std::string(history_kind::kTrap);
+    if (senderMac)
+        event.mac = *senderMac;
+    // Lines: "IP : ...", the bindings, "Time : ...".
+    std::string timeLine;
+    for (size_t i = 0; i < record.lines.size(); ++i) {
+        const std::string& line = record.lines[i];
+        if (i == 0 && line.starts_with("IP : "))
+            continue;
+        if (i + 1 == record.lines.size() && line.starts_with("Time : ")) {
+            timeLine = line;
+            continue;
+        }
+        if (!event.summary.empty())
+            event.summary += "; ";
+        event.summary += line;
+        if (event.summary.size() > kTrapSummaryLength)
+            break;
+    }
+    if (event.summary.size() > kTrapSummaryLength)
+        event.summary = event.summary.substr(0, kTrapSummaryLength - 3) + "...";
+    const std::vector<std::string> files = trapLogFiles(senderMac, utcDate);
+    event.details = "{\"log\":" + jsonString(files.empty() ? std::string() : files.front()) +
+                    ",\"time\":" + jsonString(timeLine);
+    if (record.text.size() <= kTrapCopiedTextLength) {
+        event.details += ",\"lines\":[";
+        for (size_t i = 0; i < record.lines.size(); ++i)
+            event.details += (i ? "," : "") + jsonString(record.lines[i]);
+        event.details += ']';
+    }
+    event.details += '}';
+    return event;
+}
+
+}  // namespace quenda

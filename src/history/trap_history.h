@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "history/history_event.h"
+#include "traps/trap_record.h"
+
+namespace quenda {
+
+// Summaries of traps are cut to this length; a record whose text is longer is referred to by
+// its daily log file and "Time" line instead of being copied.
+inline constexpr size_t kTrapSummaryLength = 160;
+inline constexpr size_t kTrapCopiedTextLength = 400;
+
+// The history event of a logged trap from the sender with that MAC address (nullopt: not in the
+// device table), logged on the UTC day utcDate: its binding lines as the summary; details name
+// the log file and the record's "Time" line, and hold the record's lines when they are short.
+HistoryEvent trapHistoryEvent(const std::optional<std::string>& senderMac, const TrapRecord& record,
+                              const std::tm& utcDate);
+
+// text as a JSON string literal, quotes included.
+std::string jsonString(std::string_view text);
+
+}  // namespace quenda
