@@ -6,6 +6,8 @@
 #include "common/atomic_file.h"
 #include "common/mac_text.h"
 #include "common/prompter.h"
+#include "history/device_history.h"
+#include "history/history_event.h"
 #include "inventory/credential_store.h"
 #include "inventory/device_files.h"
 #include "inventory/device_list_format.h"
@@ -43,6 +45,8 @@ bool DeviceList::moveByReport(int row, const std::string& address)
         m_movedMarksReported = true;
         return false;
     }
+    recordHistory(m_directory, m_table.field(row, ColMac), history_kind::kAddress,
+                  "Address corrected by a location report: " + m_table.field(row, ColIp) + " -> " + address);
     m_table.setField(row, ColIp, address);
     // Credentials already in place for the selected device are not sent to the new address.
     if (row == m_table.selectedRow())
@@ -185,6 +189,9 @@ int DeviceList::addDevice(DeviceRow row)
     const int index = m_table.appendRow(std::move(row));
     if (index < 0)
         m_prompter.showMessage(kErrorCaption, kTableFullText, MessageIcon::Warning);
+    else
+        recordHistory(m_directory, m_table.field(index, ColMac), history_kind::kAdded,
+                      "Added: " + m_table.field(index, ColName) + " " + m_table.field(index, ColIp));
     return index;
 }
 
@@ -312,6 +319,7 @@ void DeviceList::removeRowWithFiles(int row)
         store.save();
     }
     deleteDeviceFiles(m_directory, m_table.field(row, ColMac));
+    recordHistory(m_directory, m_table.field(row, ColMac), history_kind::kDeleted, "Deleted: " + m_table.field(row, ColName));
     m_table.removeDevice(row);
 }
 
@@ -355,6 +363,7 @@ void DeviceList::deleteAll()
         if (entry >= 0)
             storeChanged = store.remove(entry) || storeChanged;
         deleteDeviceFiles(m_directory, m_table.field(0, ColMac));
+        recordHistory(m_directory, m_table.field(0, ColMac), history_kind::kDeleted, "Deleted: " + m_table.field(0, ColName));
         m_table.removeDevice(0);
     }
     if (storeChanged)
@@ -376,6 +385,7 @@ void DeviceList::clearAllCredentials()
         emit configurationValuesCleared();
     }
     m_credentials.clearFile();
+    recordHistory(m_directory, "", history_kind::kCredentialsCleared, "Stored credentials of every device forgotten");
     m_slots.first().clearCredentials();
     for (int row = 0; row < m_table.count(); ++row)
         m_table.setField(row, ColStatus, std::string(kStatusEmptyId));
