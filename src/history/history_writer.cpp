@@ -89,16 +89,17 @@ void HistoryWriter::run()
         {
             std::unique_lock lock(m_mutex);
             if (!healthy && !m_failed) {
-                m_failed = true;
-                m_queue.clear();
-                m_handled = m_added;
-                m_done.notify_all();
+                // Reported before anyone waiting sees the failure.
                 lock.unlock();
                 if (m_reporter)
                     m_reporter(QStringLiteral("The history in %1 cannot be written (%2); the console carries on "
                                               "without recording history.")
                                    .arg(m_path, failure));
                 lock.lock();
+                m_failed = true;
+                m_queue.clear();
+                m_handled = m_added;
+                m_done.notify_all();
             }
             m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
             if (m_queue.empty() && m_stopping)

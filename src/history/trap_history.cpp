@@ -39,20 +39,17 @@ HistoryEvent trapHistoryEvent(const std::optional<std::string>& senderMac, const
     if (senderMac)
         event.mac = *senderMac;
     // Lines: "IP : ...", the bindings, "Time : ...".
+    size_t first = 0;
+    size_t end = record.lines.size();
+    if (end > 0 && record.lines.front().starts_with("IP : "))
+        first = 1;
     std::string timeLine;
-    for (size_t i = 0; i < record.lines.size(); ++i) {
-        const std::string& line = record.lines[i];
-        if (i == 0 && line.starts_with("IP : "))
-            continue;
-        if (i + 1 == record.lines.size() && line.starts_with("Time : ")) {
-            timeLine = line;
-            continue;
-        }
+    if (end > first && record.lines.back().starts_with("Time : "))
+        timeLine = record.lines[--end];
+    for (size_t i = first; i < end && event.summary.size() <= kTrapSummaryLength; ++i) {
         if (!event.summary.empty())
             event.summary += "; ";
-        event.summary += line;
-        if (event.summary.size() > kTrapSummaryLength)
-            break;
+        event.summary += record.lines[i];
     }
     if (event.summary.size() > kTrapSummaryLength)
         event.summary = event.summary.substr(0, kTrapSummaryLength - 3) + "...";

@@ -28,6 +28,7 @@ DeviceList::DeviceList(DeviceTable& table, CredentialSlotTable& credentialSlots,
     , m_credentials(m_directory.filePath(CredentialStore::kFileName), prompter)
     , m_movedMarks(m_directory.filePath(MovedDeviceMarks::kFileName))
 {
+    DeviceAdditionHistory::watch(m_table, m_directory);
 }
 
 bool DeviceList::moveByReport(int row, const std::string& address)
@@ -109,6 +110,7 @@ bool DeviceList::readDeviceList()
         return true;
     m_fileText = std::move(read.content);
     DeviceListContents contents = parseDeviceList(*m_fileText);
+    const auto notAdded = DeviceAdditionHistory::pause(m_table);
     for (DeviceRow& row : contents.rows)
         if (m_table.appendRow(std::move(row)) < 0)
             break;
@@ -189,9 +191,6 @@ int DeviceList::addDevice(DeviceRow row)
     const int index = m_table.appendRow(std::move(row));
     if (index < 0)
         m_prompter.showMessage(kErrorCaption, kTableFullText, MessageIcon::Warning);
-    else
-        recordHistory(m_directory, m_table.field(index, ColMac), history_kind::kAdded,
-                      "Added: " + m_table.field(index, ColName) + " " + m_table.field(index, ColIp));
     return index;
 }
 
