@@ -20,6 +20,9 @@ struct HistoryEvent {
     std::string details;
     // The operating-system user who ran the console that recorded the event.
     std::string user;
+    // details hold a trap record's text as logged, which the history's writer thread turns
+    // into the summary and details (so that the receiver only copies the text).
+    bool trapText = false;
 };
 
 // The kinds of events recorded.

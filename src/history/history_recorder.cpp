@@ -55,7 +55,7 @@ HistoryRecorder::HistoryRecorder(QString path, HistoryRetention retention)
     : m_path(std::move(path)), m_user(currentUser())
 {
     if (!m_path.isEmpty())
-        m_writer = std::make_unique<HistoryWriter>(m_path, retention, reportOnce);
+        m_writer = std::make_unique<HistoryWriter>(m_path, retention, reportOnce, m_user);
 }
 
 HistoryRecorder::~HistoryRecorder() = default;
@@ -134,12 +134,10 @@ void HistoryRecorder::recordAll(std::vector<HistoryEvent> events)
     if (!m_writer)
         return;
     const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-    for (HistoryEvent& event : events) {
+    for (HistoryEvent& event : events)
         if (event.timeMs == 0)
             event.timeMs = now;
-        if (event.user.empty())
-            event.user = m_user;
-    }
+    // The writer gives them the user.
     m_writer->addAll(std::move(events));
 }
 

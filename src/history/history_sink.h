@@ -18,7 +18,7 @@ public:
     virtual void record(std::string_view mac, std::string_view kind, std::string summary,
                         std::string details = "{}") = 0;
     // Events made by the caller (a burst of traps), in one hand-over; those without a time or a
-    // user get the current ones.
+    // user get the current ones; those of trapTextEvent() are formatted by the writer.
     virtual void recordAll(std::vector<HistoryEvent> events) = 0;
 };
 

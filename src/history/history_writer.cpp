@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "history/history_store.h"
+#include "history/trap_history.h"
 
 namespace quenda {
 namespace {
@@ -13,8 +14,12 @@ constexpr std::uint64_t kPruneEvery = 10'000;
 
 }  // namespace
 
-HistoryWriter::HistoryWriter(QString path, HistoryRetention retention, Reporter reporter)
-    : m_path(std::move(path)), m_retention(retention), m_reporter(std::move(reporter)), m_thread([this] { run(); })
+HistoryWriter::HistoryWriter(QString path, HistoryRetention retention, Reporter reporter, std::string user)
+    : m_path(std::move(path))
+    , m_retention(retention)
+    , m_reporter(std::move(reporter))
+    , m_user(std::move(user))
+    , m_thread([this] { run(); })
 {
 }
 
@@ -108,6 +113,12 @@ void HistoryWriter::run()
         }
         const std::uint64_t written = batch.size();
         if (healthy) {
+            // The work the recording threads were spared.
+            for (HistoryEvent& event : batch) {
+                formatTrapEvent(event);
+                if (event.user.empty())
+                    event.user = m_user;
+            }
             healthy = store.append(batch);
             sincePrune += written;
             if (healthy && sincePrune >= kPruneEvery) {

@@ -22,7 +22,8 @@ class HistoryWriter final {
 public:
     using Reporter = std::function<void(const QString& text)>;
 
-    HistoryWriter(QString path, HistoryRetention retention, Reporter reporter);
+    // user: given to the events handed over without one.
+    HistoryWriter(QString path, HistoryRetention retention, Reporter reporter, std::string user = {});
     // Writes what is queued, then stops.
     ~HistoryWriter();
     HistoryWriter(const HistoryWriter&) = delete;
@@ -44,6 +45,7 @@ private:
     const QString m_path;
     const HistoryRetention m_retention;
     const Reporter m_reporter;
+    const std::string m_user;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;

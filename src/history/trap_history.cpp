@@ -66,4 +66,45 @@ HistoryEvent trapHistoryEvent(const std::optional<std::string>& senderMac, const
     return event;
 }
 
+HistoryEvent trapTextEvent(std::optional<std::string> senderMac, const std::string& recordText, std::int64_t timeMs)
+{
+    HistoryEvent event;
+    event.timeMs = timeMs;
+    if (senderMac)
+        event.mac = std::move(*senderMac);
+    event.kind = history_kind::kTrap;
+    event.details = recordText;
+    event.trapText = true;
+    return event;
+}
+
+void formatTrapEvent(HistoryEvent& event)
+{
+    if (!event.trapText)
+        return;
+    // " \r\n[ Trap-Vn ]\r\n" and then one line each, every one ended by CR LF.
+    TrapRecord record;
+    record.text = std::move(event.details);
+    std::string_view text = record.text;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (line != " " && !line.starts_with("[ Trap-V"))
+            record.lines.emplace_back(line);
+        start = end + 2;
+    }
+    const std::time_t seconds = static_cast<std::time_t>(event.timeMs / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::optional<std::string> sender;
+    if (!event.mac.empty())
+        sender = event.mac;
+    HistoryEvent formatted = trapHistoryEvent(sender, record, utc);
+    event.summary = std::move(formatted.summary);
+    event.details = std::move(formatted.details);
+    event.trapText = false;
+}
+
 }  // namespace quenda

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -19,6 +20,12 @@ inline constexpr size_t kTrapCopiedTextLength = 400;
 // the log file and the record's "Time" line, and hold the record's lines when they are short.
 HistoryEvent trapHistoryEvent(const std::optional<std::string>& senderMac, const TrapRecord& record,
                               const std::tm& utcDate);
+
+// The cheap form the receiver hands over: the record's text as logged at timeMs (UTC, ms),
+// formatted later by formatTrapEvent().
+HistoryEvent trapTextEvent(std::optional<std::string> senderMac, const std::string& recordText, std::int64_t timeMs);
+// Turns an event of trapTextEvent() into the event trapHistoryEvent() makes of its record.
+void formatTrapEvent(HistoryEvent& event);
 
 // text as a JSON string literal, quotes included.
 std::string jsonString(std::string_view text);

@@ -148,8 +148,9 @@ void TrapReceiver::decode(std::string community)
         records.clear();
         QString refusal;
         const std::time_t now = std::time(nullptr);
-        std::tm utcDay{};
-        gmtime_r(&now, &utcDay);
+        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
         batch.forEach([&](const QueuedDatagram& datagram) {
             if (datagram.sourceAddress != lastSender) {
                 lastSender = datagram.sourceAddress;
@@ -163,7 +164,7 @@ void TrapReceiver::decode(std::string community)
             TrapDecoding decoding = processor.handle(trap->message, now);
             if (decoding.record) {
                 if (m_history)
-                    historyEvents.push_back(trapHistoryEvent(m_senders.find(senderText), *decoding.record, utcDay));
+                    historyEvents.push_back(trapTextEvent(m_senders.find(senderText), decoding.record->text, nowMs));
                 records.push_back(std::move(*decoding.record));
             }
             else

@@ -14,6 +14,7 @@ namespace {
 TrapRecord record(std::vector<std::string> bindings)
 {
     TrapRecord r;
+    r.text = " \r\n[ Trap-V2 ]\r\n";
     r.lines.push_back("IP : 127.0.0.9");
     for (std::string& line : bindings)
         r.lines.push_back(std::move(line));
@@ -56,6 +57,15 @@ TEST(TrapHistory, ShortAndLongRecords)
     for (const Case& c : cases) {
         const TrapRecord r = record(c.bindings);
         const HistoryEvent event = trapHistoryEvent(c.sender, r, day);
+        // The receiver's cheap form, formatted by the writer, gives the same event.
+        const std::time_t noon = timegm(&day) + 12 * 3600;
+        HistoryEvent handed = trapTextEvent(c.sender, r.text, std::int64_t(noon) * 1000);
+        EXPECT_TRUE(handed.trapText) << c.name;
+        formatTrapEvent(handed);
+        EXPECT_FALSE(handed.trapText) << c.name;
+        EXPECT_EQ(handed.summary, event.summary) << c.name;
+        EXPECT_EQ(handed.details, event.details) << c.name;
+        EXPECT_EQ(handed.mac, event.mac) << c.name;
         EXPECT_EQ(event.kind, "trap") << c.name;
         EXPECT_EQ(event.mac, c.sender.value_or("")) << c.name;
         EXPECT_EQ(event.summary, c.summary) << c.name;
