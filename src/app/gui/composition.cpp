@@ -12,6 +12,7 @@
 #include "inventory/gui/device_list_installer.h"
 #include "discovery/gui/discovery_installer.h"
 #include "locator/gui/locating_server_installer.h"
+#include "history/gui/history_installer.h"
 #include "memo/gui/memo_installer.h"
 #include "monitor/gui/monitor_installer.h"
 #include "monitor/gui/monitor_pane.h"
@@ -42,6 +43,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                               console.prompter()});
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
+    installHistory(shell, console.devices(), console.workingDirectory());
     installOptions(shell, console.consoleSettings(), console.workingDirectory());
     installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),
                          console.prompter());
