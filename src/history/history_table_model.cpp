@@ -1,7 +1,9 @@
 #include "history/history_table_model.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include "history/history_export.h"
 #include "history/history_reader.h"
@@ -90,8 +92,20 @@ QString HistoryTableModel::detailText(int row) const
     const std::string changes = historyChangeLines(*e);
     if (!changes.empty())
         return QString::fromStdString(changes).trimmed();
-    const QJsonDocument details = QJsonDocument::fromJson(QByteArray::fromStdString(e->details));
-    return QString::fromUtf8(details.toJson(QJsonDocument::Indented)).trimmed();
+    // One "name: value" line per member; a list's items one per line below its name.
+    QStringList lines;
+    const QJsonObject details = QJsonDocument::fromJson(QByteArray::fromStdString(e->details)).object();
+    for (auto member = details.begin(); member != details.end(); ++member) {
+        const QJsonValue value = member.value();
+        if (value.isArray()) {
+            lines << member.key() + ":";
+            for (const QJsonValue& item : value.toArray())
+                lines << "    " + item.toVariant().toString();
+        } else {
+            lines << member.key() + ": " + value.toVariant().toString();
+        }
+    }
+    return lines.join('\n');
 }
 
 }  // namespace quenda

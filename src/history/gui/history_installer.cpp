@@ -11,6 +11,7 @@
 #include "history/history_recorder.h"
 #include "history/history_table_model.h"
 #include "inventory/device_table.h"
+#include "ui/gui/pane_title_bar.h"
 
 namespace quenda {
 namespace {
@@ -35,6 +36,8 @@ QDockWidget* installHistory(Shell& shell, DeviceTable& devices, const WorkingDir
     dock->setObjectName("HistoryDock");
     auto* model = new HistoryTableModel(QString::fromStdString(directory.path()), dock);
     dock->setWidget(new HistoryPane(*model, dock));
+    // The caption strip of the window's other panes.
+    dock->setTitleBarWidget(new PaneTitleBar(dock));
     window->addDockWidget(Qt::BottomDockWidgetArea, dock);
     // Shown on demand: the window opens with the panes it always had.
     dock->hide();

@@ -56,7 +56,11 @@ HistoryPane::HistoryPane(HistoryTableModel& model, QWidget* parent)
     m_table->horizontalHeader()->setSectionResizeMode(HistoryTableModel::ColTime, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(HistoryTableModel::ColKind, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(HistoryTableModel::ColUser, QHeaderView::ResizeToContents);
+    // The header and about five events at least.
+    m_table->setMinimumHeight(m_table->fontMetrics().lineSpacing() * 9);
     m_details->setReadOnly(true);
+    // About six lines: the list keeps most of the pane.
+    m_details->setMaximumHeight(m_details->fontMetrics().lineSpacing() * 6 + 12);
     m_details->setPlaceholderText("Select an event to see its old and new values.");
 
     auto* splitter = new QSplitter(Qt::Vertical, this);

@@ -115,7 +115,8 @@ TEST_F(HistoryWindowTest, ShownFromTheViewMenuForTheSelectedDeviceWithFilters)
     m_pane->table()->selectRow(1);
     EXPECT_EQ(m_pane->details()->toPlainText(), "Baud Rate: 9600  bps -> 19200  bps");
     m_pane->table()->selectRow(0);
-    EXPECT_TRUE(m_pane->details()->toPlainText().contains("trap/00-01-02-0a-0b-0c/20261213.txt"));
+    EXPECT_EQ(m_pane->details()->toPlainText(),
+              "log: trap/00-01-02-0a-0b-0c/20261213.txt\ntime: Time : Sun Dec 13 12:00:00 2026 ");
     EXPECT_TRUE(test::saveScreenshot(*m_window, "history-pane.png"));
 
     struct Case {
