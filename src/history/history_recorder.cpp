@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -85,6 +86,18 @@ void HistoryRecorder::flushExisting(const QString& dir)
             recorder = found->second;
     }
     if (recorder)
+        recorder->flush();
+}
+
+void HistoryRecorder::flushAll()
+{
+    std::vector<HistoryRecorder*> recorders;
+    {
+        std::lock_guard lock(registryMutex());
+        for (auto& [path, recorder] : registry())
+            recorders.push_back(recorder);
+    }
+    for (HistoryRecorder* recorder : recorders)
         recorder->flush();
 }
 

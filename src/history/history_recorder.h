@@ -33,6 +33,8 @@ public:
     static HistoryRecorder& forDirectory(const QString& dir);
     // Waits until the recorder of dir, when this process has one, has written its queue.
     static void flushExisting(const QString& dir);
+    // Waits until every recorder of this process has written its queue.
+    static void flushAll();
     // The database path in a working folder.
     static QString databasePath(const QString& dir);
     // The retention the settings ask for (defaults when the keys are absent or invalid).

@@ -86,8 +86,10 @@ bool HistoryWriter::failed() const
 void HistoryWriter::run()
 {
     HistoryStore store;
-    bool healthy = store.open(m_path) && store.prune(m_retention, QDateTime::currentMSecsSinceEpoch());
-    QString failure = healthy ? QString() : store.lastError();
+    // Opened with the first event: a run that records nothing leaves the folder alone.
+    bool opened = false;
+    bool healthy = true;
+    QString failure;
     std::uint64_t sincePrune = 0;
     std::vector<HistoryEvent> batch;
     for (;;) {
@@ -112,6 +114,12 @@ void HistoryWriter::run()
             batch.swap(m_queue);
         }
         const std::uint64_t written = batch.size();
+        if (!opened && !batch.empty()) {
+            opened = true;
+            healthy = store.open(m_path) && store.prune(m_retention, QDateTime::currentMSecsSinceEpoch());
+            if (!healthy)
+                failure = store.lastError();
+        }
         if (healthy) {
             // The work the recording threads were spared.
             for (HistoryEvent& event : batch) {
