@@ -3,6 +3,7 @@
 #include "cli/diagnosis_commands.h"
 #include "cli/diff_command.h"
 #include "cli/discovery_cli_commands.h"
+#include "cli/history_cli_command.h"
 #include "cli/inventory_commands.h"
 #include "cli/locate_command.h"
 #include "cli/management_commands.h"
@@ -66,6 +67,13 @@ std::span<const CliCommand> cliCommands()
          runDiffCommand},
         {"settings", "[NAME=VALUE...]", "the nine settings, NAME<TAB>VALUE; NAME=VALUE changes them as Options' Set does", runSettingsCommand},
         {"memo", "DEVICE [--set TEXT]", "print the device's memo; --set stores TEXT (- reads standard input)", runMemoCommand},
+        {"history", "[DEVICE] [--since DATE] [--kind KIND] [--json | --csv]",
+         "the recorded history, newest first: one line per event (time UTC, MAC, kind, user, summary), each "
+         "changed parameter below it as \"parameter: old -> new\"; DEVICE (or a MAC address of a device no "
+         "longer listed) narrows it to one device, --since to events from DATE (YYYY-MM-DD, UTC) on, --kind to "
+         "set, load, reboot, address, trap, memo, added, deleted or credentials-cleared; --json: {\"events\": "
+         "[...]}; --csv: CSV with a header row",
+         runHistoryCommand},
         {"open", "web|telnet|ssh DEVICE [--dry-run]", "start the external tool; --dry-run prints program and arguments", runOpenCommand},
         {"locate", "[--port P] [--for SECONDS] [--json]",
          "run the locating server (port of the settings, or P) for SECONDS or until Ctrl+C; then one line per "

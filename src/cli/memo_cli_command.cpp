@@ -10,6 +10,7 @@
 #include "cli/managed_device.h"
 #include "cli/stderr_prompter.h"
 #include "common/working_directory.h"
+#include "history/device_history.h"
 #include "inventory/device_table.h"
 #include "memo/memo_store.h"
 
@@ -41,7 +42,10 @@ int runMemoCommand(CliContext& context, std::span<const std::string> rawArgument
     const MemoStore store(context.directory, context.prompter);
     if (const std::optional<std::string> text = arguments.value("--set")) {
         const std::string note = *text == "-" ? readAll(context.in) : *text;
-        return store.save(mac, note) ? kExitDone : kExitFailed;
+        if (!store.save(mac, note))
+            return kExitFailed;
+        recordMemoEdit(context.directory, mac, note);
+        return kExitDone;
     }
     const std::optional<std::string> stored = store.readReported(mac);
     if (!stored)

@@ -16,6 +16,7 @@
 #include "cli/managed_device.h"
 #include "common/atomic_file.h"
 #include "common/console_state.h"
+#include "history/device_history.h"
 #include "inventory/device_inventory.h"
 #include "inventory/device_list.h"
 #include "inventory/device_list_format.h"
@@ -95,6 +96,7 @@ bool readServedDevices(CliContext& context, const std::string& file)
         return false;
     }
     DeviceListContents contents = parseDeviceList(read.content);
+    const auto notAdded = DeviceAdditionHistory::pause(context.devices);
     for (DeviceRow& row : contents.rows)
         if (context.devices.appendRow(std::move(row)) < 0)
             break;

@@ -6,6 +6,8 @@
 #include "common/atomic_file.h"
 #include "common/mac_text.h"
 #include "common/prompter.h"
+#include "history/device_history.h"
+#include "history/history_event.h"
 #include "inventory/credential_store.h"
 #include "inventory/device_interface_file.h"
 #include "inventory/device_files.h"
@@ -27,6 +29,7 @@ DeviceList::DeviceList(DeviceTable& table, CredentialSlotTable& credentialSlots,
     , m_credentials(m_directory.filePath(CredentialStore::kFileName), prompter)
     , m_movedMarks(m_directory.filePath(MovedDeviceMarks::kFileName))
 {
+    DeviceAdditionHistory::watch(m_table, m_directory);
 }
 
 bool DeviceList::moveByReport(int row, const std::string& address)
@@ -44,6 +47,8 @@ bool DeviceList::moveByReport(int row, const std::string& address)
         m_movedMarksReported = true;
         return false;
     }
+    recordHistory(m_directory, m_table.field(row, ColMac), history_kind::kAddress,
+                  "Address corrected by a location report: " + m_table.field(row, ColIp) + " -> " + address);
     m_table.setField(row, ColIp, address);
     // Credentials already in place for the selected device are not sent to the new address.
     if (row == m_table.selectedRow())
@@ -106,6 +111,7 @@ bool DeviceList::readDeviceList()
         return true;
     m_fileText = std::move(read.content);
     DeviceListContents contents = parseDeviceList(*m_fileText);
+    const auto notAdded = DeviceAdditionHistory::pause(m_table);
     for (DeviceRow& row : contents.rows)
         if (m_table.appendRow(std::move(row)) < 0)
             break;
@@ -352,6 +358,7 @@ void DeviceList::removeRowWithFiles(int row)
         store.save();
     }
     deleteDeviceFiles(m_directory, m_table.field(row, ColMac));
+    recordHistory(m_directory, m_table.field(row, ColMac), history_kind::kDeleted, "Deleted: " + m_table.field(row, ColName));
     m_table.removeDevice(row);
 }
 
@@ -395,6 +402,7 @@ void DeviceList::deleteAll()
         if (entry >= 0)
             storeChanged = store.remove(entry) || storeChanged;
         deleteDeviceFiles(m_directory, m_table.field(0, ColMac));
+        recordHistory(m_directory, m_table.field(0, ColMac), history_kind::kDeleted, "Deleted: " + m_table.field(0, ColName));
         m_table.removeDevice(0);
     }
     if (storeChanged)
@@ -416,6 +424,7 @@ void DeviceList::clearAllCredentials()
         emit configurationValuesCleared();
     }
     m_credentials.clearFile();
+    recordHistory(m_directory, "", history_kind::kCredentialsCleared, "Stored credentials of every device forgotten");
     m_slots.first().clearCredentials();
     for (int row = 0; row < m_table.count(); ++row)
         m_table.setField(row, ColStatus, std::string(kStatusEmptyId));

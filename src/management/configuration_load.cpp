@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "history/configuration_history.h"
 #include "management/configuration_edit.h"
 #include "management/device_driver.h"
 
@@ -73,6 +74,7 @@ DeviceWriteResult loadConfigurationInto(DeviceDriver& device, const std::string&
     ConfigurationFileOperations files(session.configurationList(), device.prompter());
     if (!files.applySavedText(device.selectedDevice(), savedText, scope))
         return DeviceWriteResult::NotMatching;
+    noteConfigurationLoad(session.configurationList());
     if (sent)
         *sent = device.markedConfigurationLines();
     return writeMarkedRows(device, refusedReboot);

@@ -1,5 +1,7 @@
 #include "management/management_session_factory.h"
 
+#include "history/configuration_history.h"
+#include "history/history_recorder.h"
 #include "inventory/device_inventory.h"
 #include "settings/console_settings.h"
 #include "settings/settings_lines.h"
@@ -17,7 +19,9 @@ std::unique_ptr<ManagementSession> makeManagementSession(ManagementParts parts, 
                               parts.workingDirectory,
                               [&settings] { return monitorIntervalSeconds(settings.lines()[SettingMonitorInterval]); },
                               parts.state};
-    return std::make_unique<ManagementSession>(std::move(context), timings, std::move(transactionIds), parent);
+    auto session = std::make_unique<ManagementSession>(std::move(context), timings, std::move(transactionIds), parent);
+    attachConfigurationHistory(*session, parts.inventory.devices(), parts.workingDirectory);
+    return session;
 }
 
 }  // namespace quenda

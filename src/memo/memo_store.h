@@ -40,6 +40,7 @@ public:
     // when needed. false, with a message naming the file, when it cannot be written or when
     // the note there cannot be read (it is kept).
     bool save(std::string_view mac, std::string_view text) const;
+    const WorkingDirectory& directory() const { return m_directory; }
 
 private:
     static std::string notMemoFileText(const std::string& path);

@@ -14,6 +14,10 @@
 #include "common/working_directory.h"
 #include "config/configuration_file.h"
 #include "config/configuration_file_operations.h"
+#include "history/configuration_history.h"
+#include "history/history_export.h"
+#include "history/history_reader.h"
+#include "history/history_recorder.h"
 #include "inventory/device_inventory.h"
 #include "inventory/device_json.h"
 #include "inventory/device_list.h"
@@ -31,6 +35,8 @@ namespace {
 
 constexpr auto kApi = QLatin1StringView("/api/v1/");
 constexpr int kWaitMarginMs = 2000;
+// The most events one history document holds.
+constexpr int kHistoryEventsServed = 10'000;
 
 ApiReply jsonReply(const QJsonObject& document, int status = 200)
 {
@@ -176,6 +182,8 @@ ApiReply ServiceApi::handle(const ApiRequest& request)
             return onlyGet([&] { return configuration(mac); });
         if (parts[2] == "monitor")
             return onlyGet([&] { return monitor(mac); });
+        if (parts[2] == "history")
+            return onlyGet([&] { return history(mac); });
         if (parts[2] == "load") {
             if (request.method != "POST")
                 return errorReply(405, "method " + QString::fromLatin1(request.method) + " not allowed on " + path);
@@ -219,6 +227,24 @@ ApiReply ServiceApi::configuration(const std::string& mac) const
         return errorReply(404, "no polled device " + text(mac));
     return jsonReply({{"devices", QJsonArray{deviceObject(*device)}},
                       {"configuration", configurationRowsJson(device->configuration)}});
+}
+
+ApiReply ServiceApi::history(const std::string& mac) const
+{
+    // The history of a device is there after it left the device table, so any MAC address is
+    // answered; the newest events first.
+    HistoryFilter filter;
+    filter.mac = historyMac(mac);
+    filter.limit = kHistoryEventsServed;
+    QString error;
+    const auto events =
+        readHistory(QString::fromStdString(m_parts.poller.workingDirectory().path()), filter, &error);
+    if (!events)
+        return errorReply(503, "the history cannot be read: " + error);
+    QJsonArray array;
+    for (const HistoryEvent& event : *events)
+        array.append(historyEventJson(event));
+    return jsonReply({{"events", array}});
 }
 
 ApiReply ServiceApi::monitor(const std::string& mac) const
@@ -464,6 +490,7 @@ std::string ServiceApi::markSavedValues(const WriteRecord& record)
     if (!files.applySavedText(m_parts.poller.inventory().devices().selectedDevice(), read.content,
                               LoadScope::WholeFile))
         return record.file + " does not match the device (see the log)";
+    noteConfigurationLoad(session.configurationList(), record.file);
     return {};
 }
 

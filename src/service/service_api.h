@@ -70,6 +70,7 @@ private:
     ApiReply metrics() const;
     ApiReply devices() const;
     ApiReply configuration(const std::string& mac) const;
+    ApiReply history(const std::string& mac) const;
     ApiReply monitor(const std::string& mac) const;
     ApiReply traps() const;
     ApiReply locations() const;

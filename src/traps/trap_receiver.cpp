@@ -6,7 +6,10 @@
 
 #include <ctime>
 #include <system_error>
+#include <utility>
 
+#include "history/history_sink.h"
+#include "history/trap_history.h"
 #include "traps/datagram_queue.h"
 #include "traps/trap_datagram.h"
 #include "traps/trap_log_writer.h"
@@ -133,6 +136,7 @@ void TrapReceiver::decode(std::string community)
     TrapProcessor processor(writer, [this](const std::string& ip) { return m_senders.find(ip); });
     DatagramBatch batch;
     std::vector<TrapRecord> records;
+    std::vector<HistoryEvent> historyEvents;
     // The sender's address is formatted once for a run of datagrams from the same sender.
     std::array<uint8_t, 4> lastSender{};
     std::string senderText = "0.0.0.0";
@@ -144,6 +148,9 @@ void TrapReceiver::decode(std::string community)
         records.clear();
         QString refusal;
         const std::time_t now = std::time(nullptr);
+        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
         batch.forEach([&](const QueuedDatagram& datagram) {
             if (datagram.sourceAddress != lastSender) {
                 lastSender = datagram.sourceAddress;
@@ -155,8 +162,11 @@ void TrapReceiver::decode(std::string community)
             if (!trap || trap->community != community)
                 return;
             TrapDecoding decoding = processor.handle(trap->message, now);
-            if (decoding.record)
+            if (decoding.record) {
+                if (m_history)
+                    historyEvents.push_back(trapTextEvent(m_senders.find(senderText), decoding.record->text, nowMs));
                 records.push_back(std::move(*decoding.record));
+            }
             else
                 refusal = qs(decoding.refusal);
             // A large batch goes over in slices, so its records are never all held at once.
@@ -166,6 +176,8 @@ void TrapReceiver::decode(std::string community)
                 deliverIfDue(std::chrono::steady_clock::now(), false);
             }
         });
+        if (m_history && !historyEvents.empty())
+            m_history->recordAll(std::exchange(historyEvents, {}));
         unflushed = unflushed || !records.empty();
         // Nothing more waiting: the burst is over, its records go to the files and its
         // losses are reported once.

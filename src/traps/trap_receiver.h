@@ -20,6 +20,7 @@
 namespace quenda {
 
 class DatagramQueue;
+class HistorySink;
 class TrapSocket;
 
 struct TrapReceiverOptions {
@@ -45,6 +46,8 @@ public:
     // message to show, and nothing listens.
     std::optional<QString> start(uint16_t port, const std::string& community);
     void stop();
+    // Every logged trap is also recorded there (set before start()).
+    void setHistory(HistorySink* history) { m_history = history; }
     bool isRunning() const { return m_thread.joinable(); }
     // The socket receive buffer granted by the system for the last start, in bytes.
     int receiveBufferBytes() const { return m_receiveBuffer; }
@@ -88,6 +91,7 @@ private:
     std::string m_workingFolder;
     const SenderDirectory& m_senders;
     TrapReceiverOptions m_options;
+    HistorySink* m_history = nullptr;
     std::unique_ptr<TrapSocket> m_socket;
     std::unique_ptr<DatagramQueue> m_queue;
     std::thread m_reader;

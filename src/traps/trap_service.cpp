@@ -3,6 +3,7 @@
 #include "common/prompter.h"
 #include "common/working_directory.h"
 #include "inventory/device_table.h"
+#include "history/history_recorder.h"
 #include "settings/settings_lines.h"
 #include "traps/trap_port_probe.h"
 #include "traps/sender_directory_feed.h"
@@ -16,6 +17,7 @@ TrapService::TrapService(DeviceTable& devices, const WorkingDirectory& directory
     , m_feed(new SenderDirectoryFeed(devices, m_senders, this))
     , m_receiver(directory.path(), m_senders, options)
 {
+    m_receiver.setHistory(&HistoryRecorder::forDirectory(QString::fromStdString(directory.path())));
     connect(&m_receiver, &TrapReceiver::trapRefused, this, &TrapService::showOnce);
     connect(&m_receiver, &TrapReceiver::logFileFailed, this, &TrapService::showOnce);
 }

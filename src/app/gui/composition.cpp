@@ -13,6 +13,7 @@
 #include "management/gui/fleet_commands.h"
 #include "discovery/gui/discovery_installer.h"
 #include "locator/gui/locating_server_installer.h"
+#include "history/gui/history_installer.h"
 #include "management/gui/waits_installer.h"
 #include "memo/gui/memo_installer.h"
 #include "monitor/gui/monitor_installer.h"
@@ -45,6 +46,7 @@ std::unique_ptr<MainWindow> composeMainWindow(Console& console, MainWindowOption
                               console.prompter()});
     installDiscovery(shell, console.devices(), console.prompter(), state.probeRunning);
     installMemo(shell, devices, console.workingDirectory(), console.prompter());
+    installHistory(shell, console.devices(), console.workingDirectory());
     auto* trapNotices = new TrapNoticeSetting(window.get());
     installOptions(shell, console.consoleSettings(), console.workingDirectory(), trapNotices);
     installExternalTools(shell, console.consoleSettings(), console.devices(), console.workingDirectory(),

@@ -14,6 +14,7 @@
 #include "config/gui/configuration_view.h"
 #include "config/gui/edit_review_installer.h"
 #include "config/port_rows.h"
+#include "history/configuration_history.h"
 #include "config/unsent_edits.h"
 #include "inventory/device_list.h"
 
@@ -50,7 +51,9 @@ void registerFileCommands(CommandRegistry& commands, ConfigurationListModel& lis
                           std::shared_ptr<FileCommandSet> files)
 {
     commands.registerCommand(CommandId::Save, [files] { files->commands.save(); }, commands.tableRule(CommandId::Save));
-    commands.registerCommand(CommandId::Load, [files] { files->commands.load(); }, commands.tableRule(CommandId::Load));
+    commands.registerCommand(
+        CommandId::Load, [files, &list] { if (files->commands.load()) noteConfigurationLoad(list); },
+        commands.tableRule(CommandId::Load));
 
     const CommandInfo compare{CommandId::Compare, "&Device", "", kCompareCommand, "", "",
                               "Mark the rows whose value differs from a saved configuration", ""};

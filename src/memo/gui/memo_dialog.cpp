@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "history/device_history.h"
 #include "memo/memo_store.h"
 
 namespace quenda {
@@ -43,8 +44,10 @@ MemoDialog::MemoDialog(const MemoStore& store, std::string mac, const std::strin
 
 void MemoDialog::onSave()
 {
-    if (!m_store.save(m_mac, m_edit->toPlainText().toStdString()))
+    const std::string note = m_edit->toPlainText().toStdString();
+    if (!m_store.save(m_mac, note))
         return;
+    recordMemoEdit(m_store.directory(), m_mac, note);
     accept();
 }
 

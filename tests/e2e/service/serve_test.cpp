@@ -564,6 +564,56 @@ TEST(ServeWrites, LoadOfASavedConfiguration)
     EXPECT_EQ(serve.stop(), 0);
 }
 
+// The service's writes go into the working folder's history beside those of the command line,
+// and the service serves a device's history.
+TEST(ServeHistory, WritesOfTheServiceAndOfTheCommandLineInOneHistory)
+{
+    FleetFolder folder;
+    ASSERT_TRUE(folder.start({"127.0.6.3 00:90:e8:60:00:03 52 1.3 1 bench"}));
+    ASSERT_EQ(folder.quenda({"save", "bench", QString::fromStdString(folder.dir.path() + "/bench.CNF")}).status, 0);
+    ASSERT_EQ(folder.quenda({"set", "bench", "5.1.9=4322", "--yes"}).status, 0);
+
+    LoggingProcess serve;
+    constexpr quint16 port = 19165;
+    ASSERT_TRUE(folder.startServeWithWrites(serve, port, "h1story-token"));
+    ASSERT_EQ(httpRequest("POST", port, "/api/v1/devices/00:90:e8:60:00:03/load", R"({"file":"bench.CNF"})",
+                          "Bearer h1story-token")
+                  .status,
+              202);
+    ASSERT_TRUE(serve.waitForLog("write 1 done: set answered", 10000)) << serve.log().toStdString();
+
+    // Either text form of the MAC address, any letter case.
+    for (const QString& mac : {QString("00-90-E8-60-00-03"), QString("00:90:e8:60:00:03")}) {
+        const HttpResult result = httpRequest("GET", port, "/api/v1/devices/" + mac + "/history");
+        ASSERT_EQ(result.status, 200) << result.body.toStdString();
+        // The fleet's devices also send traps (their logins) to the service: those are left aside.
+        QJsonArray events;
+        QStringList kinds;
+        for (const QJsonValue& event : jsonObject(result.body)["events"].toArray()) {
+            if (event.toObject()["kind"].toString() == "trap")
+                continue;
+            events.append(event);
+            kinds << event.toObject()["kind"].toString();
+        }
+        // Newest first: the service's load, the command line's set, the probe's addition.
+        ASSERT_EQ(kinds, (QStringList{"load", "set", "added"})) << result.body.toStdString();
+        const QJsonObject load = events.at(0).toObject();
+        EXPECT_EQ(load["mac"].toString(), "00:90:e8:60:00:03");
+        EXPECT_EQ(load["details"].toObject()["file"].toString(), "bench.CNF");
+        const QJsonArray changes = load["details"].toObject()["changes"].toArray();
+        ASSERT_EQ(changes.size(), 1) << result.body.toStdString();
+        EXPECT_EQ(changes.at(0).toObject()["old"].toString(), "4322");
+    }
+    // A device the service never knew has an empty history, not an error.
+    const HttpResult unknown = httpRequest("GET", port, "/api/v1/devices/00:00:00:00:00:09/history");
+    EXPECT_EQ(unknown.status, 200);
+    EXPECT_EQ(jsonObject(unknown.body)["events"].toArray().size(), 0);
+    EXPECT_EQ(httpRequest("POST", port, "/api/v1/devices/00:90:e8:60:00:03/history", "{}", "Bearer h1story-token")
+                  .status,
+              405);
+    EXPECT_EQ(serve.stop(), 0);
+}
+
 // Asks Prometheus for a query's result once per scrape until the check passes or the time is up.
 class PrometheusQuery {
 public:

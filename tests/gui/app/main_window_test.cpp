@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, MenusCarryLabelsKeysAndTexts)
               (QStringList{"&Web\tCtrl+Shift+W", "&Telnet\tCtrl+Shift+T", "&SSH\tCtrl+Shift+S"}));
     EXPECT_EQ(menuTexts(topMenu(*window, "&View")),
               (QStringList{"&Toolbar", "&Status Bar", "-", "&Device List", "Trap &Receiver", "&Memo",
-                           "&Locating Server"}));
+                           "&Locating Server", "&History"}));
     EXPECT_EQ(menuTexts(topMenu(*window, "&Help")), (QStringList{"&Help\tF1", "-", "&About Quenda Manager..."}));
 
     const QAction* set = window->action(CommandId::Set);

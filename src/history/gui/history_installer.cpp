@@ -1,0 +1,64 @@
+#include "history/gui/history_installer.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/gui/shell.h"
+#include "common/working_directory.h"
+#include "history/gui/history_pane.h"
+#include "history/history_recorder.h"
+#include "history/history_table_model.h"
+#include "inventory/device_table.h"
+#include "ui/gui/pane_title_bar.h"
+
+namespace quenda {
+namespace {
+
+// The window's View menu, when it has one.
+QMenu* viewMenu(QMainWindow& window)
+{
+    for (QAction* action : window.menuBar()->actions())
+        if (action->menu() && action->text() == "&View")
+            return action->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+QDockWidget* installHistory(Shell& shell, DeviceTable& devices, const WorkingDirectory& directory)
+{
+    auto* window = qobject_cast<QMainWindow*>(shell.window());
+    if (!window)
+        return nullptr;
+    auto* dock = new QDockWidget("History", window);
+    dock->setObjectName("HistoryDock");
+    auto* model = new HistoryTableModel(QString::fromStdString(directory.path()), dock);
+    dock->setWidget(new HistoryPane(*model, dock));
+    // The caption strip of the window's other panes.
+    dock->setTitleBarWidget(new PaneTitleBar(dock));
+    window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+    // Shown on demand: the window opens with the panes it always had.
+    dock->hide();
+    if (QMenu* menu = viewMenu(*window)) {
+        QAction* toggle = dock->toggleViewAction();
+        toggle->setText("&History");
+        toggle->setStatusTip("Show or hide the history of the selected device");
+        menu->addAction(toggle);
+    }
+
+    const auto followSelection = [model, dock, &devices] {
+        if (!dock->isVisible())
+            return;
+        const DeviceRow* device = devices.selectedDevice();
+        model->setDevice(device ? historyMac(device->field(ColMac)) : std::string());
+    };
+    QObject::connect(&devices, &DeviceTable::selectedRowChanged, dock, followSelection);
+    QObject::connect(&devices, &QAbstractItemModel::dataChanged, dock, followSelection);
+    QObject::connect(&devices, &QAbstractItemModel::rowsRemoved, dock, followSelection);
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, followSelection);
+    return dock;
+}
+
+}  // namespace quenda
