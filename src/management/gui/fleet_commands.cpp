@@ -226,7 +226,7 @@ void installFleetCommands(Shell& shell, FleetParts parts)
                 menu->insertAction(at + 1 < actions.size() ? actions[at + 1] : nullptr, added);
         };
         insertAfter(commands.action(CommandId::UndoEdit), commands.action(CommandId::Set));
-        insertAfter(commands.action(CommandId::Refresh), commands.action(CommandId::Reboot));
+        insertAfter(commands.action(CommandId::Refresh), commands.action(CommandId::UndoEdit));
         menu->addSeparator();
         for (CommandId id : {CommandId::FleetLoad, CommandId::FleetReboot, CommandId::ExportChosenDevices,
                              CommandId::ExportAllDevices})

@@ -31,6 +31,7 @@ protected:
                                         "lab-west 10.0.0.10 00:01:02:0a:0b:02 54 2.1 2 Quick STATUS_EMPTY_ID\n"
                                         "rack_north 10.0.1.1 00:01:02:0a:0c:03 03 1.0 2 probe STATUS_EMPTY_ID\n"
                                         "store 192.168.7.40 00:01:02:0a:0b:04 90 3.2 2 probe STATUS_EMPTY_ID\n");
+        m_dir.write("Registration.interfaces.txt", "00:01:02:0A:0C:03 qsite2\n");
         std::string pwd;
         for (int i = 1; i <= 4; ++i)
             pwd += "\n[" + std::to_string(i) + "]\nMAC : 00:01:02:0A:0" + (i == 3 ? "C" : "B") + ":0" +
@@ -81,6 +82,7 @@ TEST_F(DeviceListFinderTest, TypingNarrowsTheRowsToThoseHoldingTheText)
         {"54", {"lab-west"}},                // the model (product id)
         {"168.7", {"store"}},
         {"probe", {}},                       // how a device was found is not searched
+        {"SITE2", {"rack_north"}},           // the interface a probe found it on
         {"nothing like it", {}},
     };
     for (const Case& c : cases) {
@@ -173,7 +175,7 @@ TEST_F(DeviceListFinderTest, TheHeaderMenuShowsAndHidesTheOptionalColumnsAndTheC
         EXPECT_TRUE(action->isCheckable());
         EXPECT_FALSE(action->isChecked()) << "only name, IP and MAC are shown at first";
     }
-    EXPECT_EQ(titles, (QStringList{"Model", "Firmware", "Ports", "Found by", "Status"}));
+    EXPECT_EQ(titles, (QStringList{"Model", "Firmware", "Ports", "Found by", "Status", "Interface"}));
 
     QSignalSpy remembered(m_pane.get(), &DeviceListPane::shownColumnsChanged);
     const struct {
@@ -182,25 +184,26 @@ TEST_F(DeviceListFinderTest, TheHeaderMenuShowsAndHidesTheOptionalColumnsAndTheC
         const char* header;
     } cases[] = {{"column-model", ColProductId, "Model"},
                  {"column-status", ColStatus, "Status"},
-                 {"column-found-by", ColSearchType, "Found by"}};
+                 {"column-found-by", ColSearchType, "Found by"},
+                 {"column-interface", ColInterface, "Interface"}};
     for (const auto& c : cases) {
         menu->findChild<QAction*>(c.action)->trigger();
         EXPECT_FALSE(view()->horizontalHeader()->isSectionHidden(c.column)) << c.action;
         EXPECT_GT(view()->horizontalHeader()->sectionSize(c.column), 0) << c.action;
         EXPECT_EQ(view()->model()->headerData(c.column, Qt::Horizontal).toString(), c.header);
     }
-    EXPECT_EQ(m_pane->shownColumns(), (QStringList{"model", "found-by", "status"}));
+    EXPECT_EQ(m_pane->shownColumns(), (QStringList{"model", "found-by", "status", "interface"}));
     EXPECT_TRUE(view()->horizontalHeader()->isSectionHidden(ColFirmware));
     test::saveScreenshot(*m_pane, "device_list_columns.png");
 
     menu->findChild<QAction*>("column-model")->trigger();
     EXPECT_TRUE(view()->horizontalHeader()->isSectionHidden(ColProductId));
     EXPECT_EQ(view()->horizontalHeader()->sectionSize(ColProductId), 0);
-    ASSERT_EQ(remembered.count(), 4);
+    ASSERT_EQ(remembered.count(), 5);
 
     // What the installer stores and reads back at the next start.
     DeviceColumnChoice::write(remembered.last().first().toStringList());
-    EXPECT_EQ(DeviceColumnChoice::read(), (QStringList{"found-by", "status"}));
+    EXPECT_EQ(DeviceColumnChoice::read(), (QStringList{"found-by", "status", "interface"}));
     DeviceColumnChoice::write({});
     EXPECT_TRUE(DeviceColumnChoice::read().isEmpty());
 }
