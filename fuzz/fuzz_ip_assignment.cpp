@@ -6,6 +6,7 @@
 
 #include "fuzz_check.h"
 #include "management/ip_assignment.h"
+#include "protocol/local_subnet.h"
 
 using quenda::fuzz::check;
 
@@ -22,7 +23,7 @@ void checkAccepted(const quenda::IpAssignmentCheck& result)
     check(prefix && *prefix >= 1 && *prefix <= 30);
     check((a.address & ~a.netmask) != 0 && (a.address & ~a.netmask) != ~a.netmask);
     check(a.gateway == 0 || ((a.gateway & a.netmask) == (a.address & a.netmask) && a.gateway != a.address));
-    check(parseDottedQuad(dottedQuadText(a.address)) == a.address);
+    check(parseIpv4(dottedQuadText(a.address)) == a.address);
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     checkAccepted(checkIpAssignment(address, netmask, gateway));
     checkAccepted(checkIpAssignmentWithPrefix(address, gateway));
-    if (const auto parsed = parseDottedQuad(text))
+    if (const auto parsed = parseIpv4(text))
         check(dottedQuadText(*parsed).size() <= size);
     return 0;
 }

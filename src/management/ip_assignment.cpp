@@ -2,32 +2,9 @@
 
 #include <charconv>
 
-namespace quenda {
+#include "protocol/local_subnet.h"
 
-std::optional<uint32_t> parseDottedQuad(std::string_view text)
-{
-    uint32_t address = 0;
-    for (int part = 0; part < 4; ++part) {
-        // Digits only: from_chars would take a sign or a leading blank in other forms.
-        size_t digits = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
-            ++digits;
-        if (digits == 0 || digits > 3)
-            return std::nullopt;
-        unsigned octet = 0;
-        std::from_chars(text.data(), text.data() + digits, octet);
-        if (octet > 255)
-            return std::nullopt;
-        address = address << 8 | octet;
-        text.remove_prefix(digits);
-        if (part < 3) {
-            if (text.empty() || text.front() != '.')
-                return std::nullopt;
-            text.remove_prefix(1);
-        }
-    }
-    return text.empty() ? std::optional(address) : std::nullopt;
-}
+namespace quenda {
 
 std::string dottedQuadText(uint32_t address)
 {
@@ -84,7 +61,7 @@ IpAssignmentCheck check(uint32_t address, uint32_t netmask, std::string_view gat
         return refused(std::move(problem));
     uint32_t gateway = 0;
     if (!gatewayText.empty()) {
-        const std::optional<uint32_t> parsed = parseDottedQuad(gatewayText);
+        const std::optional<uint32_t> parsed = parseIpv4(gatewayText);
         if (!parsed)
             return refused("The gateway \"" + std::string(gatewayText) + "\" is not a dotted address such as 192.0.2.1.");
         gateway = *parsed;
@@ -103,10 +80,10 @@ IpAssignmentCheck check(uint32_t address, uint32_t netmask, std::string_view gat
 
 IpAssignmentCheck checkIpAssignment(std::string_view address, std::string_view netmask, std::string_view gateway)
 {
-    const std::optional<uint32_t> host = parseDottedQuad(address);
+    const std::optional<uint32_t> host = parseIpv4(address);
     if (!host)
         return refused("The address \"" + std::string(address) + "\" is not a dotted address such as 192.0.2.10.");
-    const std::optional<uint32_t> mask = parseDottedQuad(netmask);
+    const std::optional<uint32_t> mask = parseIpv4(netmask);
     if (!mask)
         return refused("The netmask \"" + std::string(netmask) + "\" is not a dotted address such as 255.255.255.0.");
     return check(*host, *mask, gateway);
@@ -119,7 +96,7 @@ IpAssignmentCheck checkIpAssignmentWithPrefix(std::string_view addressAndPrefix,
         return refused("\"" + std::string(addressAndPrefix) + "\" needs a prefix length, as in 192.0.2.10/24.");
     const std::string_view addressText = addressAndPrefix.substr(0, slash);
     const std::string_view prefixText = addressAndPrefix.substr(slash + 1);
-    const std::optional<uint32_t> host = parseDottedQuad(addressText);
+    const std::optional<uint32_t> host = parseIpv4(addressText);
     if (!host)
         return refused("The address \"" + std::string(addressText) + "\" is not a dotted address such as 192.0.2.10.");
     int prefix = -1;

@@ -22,8 +22,7 @@ struct IpAssignmentCheck {
     std::string problem;
 };
 
-// "a.b.c.d" with four decimal numbers 0..255 and nothing else.
-std::optional<uint32_t> parseDottedQuad(std::string_view text);
+// The text of an address; parseIpv4 (protocol/local_subnet.h) reads it back.
 std::string dottedQuadText(uint32_t address);
 // The netmask of a prefix length 0..32.
 std::optional<uint32_t> netmaskOfPrefix(int prefix);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "management/ip_assignment.h"
+#include "protocol/local_subnet.h"
 
 namespace quenda {
 namespace {
@@ -24,7 +25,7 @@ TEST_P(IpAssignmentFormTest, AcceptsOrNamesTheProblem)
         EXPECT_TRUE(result.problem.empty());
         EXPECT_EQ(dottedQuadText(result.assignment->address), c.address);
         EXPECT_EQ(dottedQuadText(result.assignment->netmask), c.netmask);
-        EXPECT_EQ(result.assignment->gateway, std::string(c.gateway).empty() ? 0u : *parseDottedQuad(c.gateway));
+        EXPECT_EQ(result.assignment->gateway, std::string(c.gateway).empty() ? 0u : *parseIpv4(c.gateway));
     } else {
         EXPECT_FALSE(result.assignment);
         EXPECT_NE(result.problem.find(c.problemPart), std::string::npos) << result.problem;
