@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "common/mac_text.h"
+#include "history/history_problem.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
 
@@ -48,6 +49,7 @@ void deleteRecorders()
 void reportOnce(const QString& text)
 {
     std::cerr << "[History] " << text.toStdString() << std::endl;
+    HistoryProblem::instance().report(text);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "app/gui/shell.h"
 #include "common/working_directory.h"
 #include "history/gui/history_pane.h"
+#include "history/history_problem.h"
 #include "history/history_recorder.h"
 #include "history/history_table_model.h"
 #include "inventory/device_table.h"
@@ -35,7 +37,8 @@ QDockWidget* installHistory(Shell& shell, DeviceTable& devices, const WorkingDir
     auto* dock = new QDockWidget("History", window);
     dock->setObjectName("HistoryDock");
     auto* model = new HistoryTableModel(QString::fromStdString(directory.path()), dock);
-    dock->setWidget(new HistoryPane(*model, dock));
+    auto* pane = new HistoryPane(*model, dock);
+    dock->setWidget(pane);
     // The caption strip of the window's other panes.
     dock->setTitleBarWidget(new PaneTitleBar(dock));
     window->addDockWidget(Qt::BottomDockWidgetArea, dock);
@@ -58,6 +61,17 @@ QDockWidget* installHistory(Shell& shell, DeviceTable& devices, const WorkingDir
     QObject::connect(&devices, &QAbstractItemModel::dataChanged, dock, followSelection);
     QObject::connect(&devices, &QAbstractItemModel::rowsRemoved, dock, followSelection);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, followSelection);
+
+    // The console carries on without a history that cannot be written; the operator is told
+    // once, in the status bar and in the pane.
+    HistoryProblem& problem = HistoryProblem::instance();
+    const auto tell = [window, pane](const QString& text) {
+        pane->showProblem(text);
+        window->statusBar()->showMessage("The device history cannot be written; View > History says why.");
+    };
+    QObject::connect(&problem, &HistoryProblem::reported, pane, tell);
+    if (!problem.text().isEmpty())
+        tell(problem.text());
     return dock;
 }
 

@@ -29,6 +29,7 @@ HistoryPane::HistoryPane(HistoryTableModel& model, QWidget* parent)
     , m_since(new QDateEdit(this))
     , m_table(new QTableView(this))
     , m_details(new QPlainTextEdit(this))
+    , m_problem(new QLabel(this))
 {
     m_kind->addItem(kAllKinds);
     for (std::string_view kind : historyKinds())
@@ -72,6 +73,11 @@ HistoryPane::HistoryPane(HistoryTableModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(filters);
+    m_problem->setObjectName("HistoryProblem");
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet("color: #c62828;");
+    m_problem->hide();
+    layout->addWidget(m_problem);
     layout->addWidget(splitter);
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &HistoryPane::applyFilters);
@@ -87,6 +93,12 @@ void HistoryPane::applyFilters()
     const std::int64_t sinceMs =
         since <= m_since->minimumDate() ? 0 : QDateTime(since, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     m_model.setFilters(kind, sinceMs);
+}
+
+void HistoryPane::showProblem(const QString& text)
+{
+    m_problem->setText(text);
+    m_problem->setVisible(!text.isEmpty());
 }
 
 void HistoryPane::showDetails()

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QDateEdit;
 class QPlainTextEdit;
 class QTableView;
@@ -23,6 +24,9 @@ public:
     QDateEdit* sinceFilter() const { return m_since; }
     QTableView* table() const { return m_table; }
     QPlainTextEdit* details() const { return m_details; }
+    QLabel* problemLine() const { return m_problem; }
+    // Says that events are no longer recorded, and why.
+    void showProblem(const QString& text);
 
 private:
     void applyFilters();
@@ -33,6 +37,7 @@ private:
     QDateEdit* m_since;
     QTableView* m_table;
     QPlainTextEdit* m_details;
+    QLabel* m_problem;
 };
 
 }  // namespace quenda

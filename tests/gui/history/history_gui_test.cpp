@@ -8,6 +8,9 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -16,6 +19,8 @@
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "history/gui/history_pane.h"
+#include "history/history_problem.h"
+#include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "support/recording_prompter.h"
 #include "support/screenshot.h"
@@ -142,6 +147,25 @@ TEST_F(HistoryWindowTest, ShownFromTheViewMenuForTheSelectedDeviceWithFilters)
     select(1);
     EXPECT_EQ(shownSummaries(), QStringList{"Reboot requested: answered"});
     EXPECT_TRUE(m_pane->details()->toPlainText().isEmpty());
+}
+
+TEST_F(HistoryWindowTest, AHistoryThatCannotBeWrittenIsReportedInTheWindow)
+{
+    historyAction()->trigger();
+    EXPECT_FALSE(m_pane->problemLine()->isVisible());
+    // A database whose folder is a plain file cannot be opened.
+    m_dir.write("not-a-folder", "x");
+    QSignalSpy reported(&HistoryProblem::instance(), &HistoryProblem::reported);
+    HistoryRecorder recorder(QString::fromStdString(m_dir.file("not-a-folder")) + "/history.sqlite");
+    recorder.record(kFirst, history_kind::kMemo, "Memo edited");
+    ASSERT_TRUE(reported.wait(10000));
+    // The window's receivers get the report queued on the GUI thread.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(m_pane->problemLine()->isVisible());
+    EXPECT_TRUE(m_pane->problemLine()->text().contains("not-a-folder/history.sqlite cannot be written"))
+        << m_pane->problemLine()->text().toStdString();
+    EXPECT_EQ(m_window->statusBar()->currentMessage(), "The device history cannot be written; View > History says why.");
+    EXPECT_TRUE(test::saveScreenshot(*m_window, "history-problem.png"));
 }
 
 }  // namespace
