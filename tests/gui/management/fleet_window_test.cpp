@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -14,6 +17,7 @@
 #include "app/gui/composition.h"
 #include "app/gui/main_window.h"
 #include "config/gui/configuration_file_chooser.h"
+#include "history/history_reader.h"
 #include "inventory/device_export.h"
 #include "inventory/device_json.h"
 #include "inventory/gui/device_list_pane.h"
@@ -151,6 +155,31 @@ TEST_F(FleetWindow, LoadIntoChosenDevicesWritesEachAndGoesPastOneThatDoesNotMatc
     ASSERT_TRUE(waitForGet());
     EXPECT_EQ(list.value(baud), "38400  bps");
     EXPECT_EQ(list.value(session.parameters().findRowByIdentifier("1.1.3") - list.firstModelRow()), "two");
+
+    // The history holds one load for each device that took it, with the baud rate's old and new
+    // value, and nothing written for the one that did not match.
+    struct Expected {
+        const char* mac;
+        qsizetype loads;
+    };
+    for (const Expected& e : {Expected{"00:90:e8:70:00:02", 1}, Expected{"00:90:e8:70:00:03", 0},
+                              Expected{"00:90:e8:70:00:04", 1}}) {
+        QString error;
+        const auto events = readHistory(QString::fromStdString(m_dir.path()), {e.mac, 0, "load", 0}, &error);
+        ASSERT_TRUE(events) << error.toStdString();
+        ASSERT_EQ(qsizetype(events->size()), e.loads) << e.mac;
+        if (e.loads == 0)
+            continue;
+        const QJsonObject details =
+            QJsonDocument::fromJson(QByteArray::fromStdString(events->front().details)).object();
+        const QJsonArray changes = details.value("changes").toArray();
+        ASSERT_EQ(changes.size(), 1) << events->front().details;
+        const QJsonObject change = changes.at(0).toObject();
+        EXPECT_EQ(change.value("parameter").toString(), "Baud Rate") << e.mac;
+        EXPECT_EQ(change.value("new").toString(), "38400  bps") << e.mac;
+        EXPECT_NE(change.value("old").toString(), "38400  bps") << e.mac;
+        EXPECT_FALSE(change.value("old").toString().isEmpty()) << e.mac;
+    }
 }
 
 TEST_F(FleetWindow, RebootOfChosenDevicesAsksOnceNamingTheCount)
