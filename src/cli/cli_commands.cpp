@@ -43,7 +43,7 @@ std::span<const CliCommand> cliCommands()
          runGetCommand},
         {"set", "DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] [--reboot]",
          "change parameters and write them to the device (--yes confirms, --reboot reboots after)", runSetCommand},
-        {"reboot", "DEVICE [--yes]",
+        {"reboot", "DEVICE [--yes] [--wait]",
          "reboot the device (--yes confirms; --wait: then probe it until it answers again and print \"NAME back "
          "online after N s\" on stderr, exit 1 when it did not come back)",
          runRebootCommand},

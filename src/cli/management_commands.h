@@ -27,7 +27,7 @@ int runSaveCommand(CliContext& context, std::span<const std::string> arguments);
 // quenda load DEVICE FILE [--yes]: the file's values, then Set; quenda load FILE.CNF DEVICE...:
 // the same for every device
 int runLoadCommand(CliContext& context, std::span<const std::string> arguments);
-// quenda reboot DEVICE [--yes]
+// quenda reboot DEVICE [--yes] [--wait]
 int runRebootCommand(CliContext& context, std::span<const std::string> arguments);
 
 }  // namespace quenda

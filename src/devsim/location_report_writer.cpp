@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "protocol/local_subnet.h"
+
 namespace quenda::devsim {
 
 namespace {
@@ -26,25 +28,6 @@ void putRecord(std::vector<uint8_t>& out, uint8_t type, const std::vector<uint8_
 std::vector<uint8_t> bytesOf(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-std::optional<uint32_t> addressOf(std::string_view text)
-{
-    uint32_t address = 0;
-    for (int part = 0; part < 4; ++part) {
-        unsigned octet = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), octet);
-        if (error != std::errc{} || octet > 255)
-            return std::nullopt;
-        address = address << 8 | octet;
-        text.remove_prefix(static_cast<size_t>(end - text.data()));
-        if (part < 3) {
-            if (text.empty() || text.front() != '.')
-                return std::nullopt;
-            text.remove_prefix(1);
-        }
-    }
-    return text.empty() ? std::optional(address) : std::nullopt;
 }
 
 std::string storedText(const ParameterStore& store, std::string_view label, int instance = 0)
@@ -72,7 +55,7 @@ LocationFacts locationFactsOf(const VirtualDevice& device, const ParameterStore&
     facts.model = storedText(store, "Model Name");
     if (const std::string text = storedText(store, "Serial Number"); !text.empty())
         facts.serialNumber = text;
-    if (const auto address = addressOf(storedText(store, "IP Address")))
+    if (const auto address = parseIpv4(storedText(store, "IP Address")))
         facts.address = *address;
     for (int port = 1; port <= store.table().portCount(); ++port) {
         unsigned value = 0;

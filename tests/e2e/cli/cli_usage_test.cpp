@@ -144,7 +144,7 @@ TEST(CliUsage, EachCommandHasItsOwnHelp)
          "[--json]\n\nread the device's"},
         {{"set", "--help"}, "usage: quenda [--dir DIR] set DEVICE ID=VALUE... [--user U] [--password-file FILE | --password P] [--yes] "
                             "[--reboot]\n\nchange parameters"},
-        {{"reboot", "--help"}, "usage: quenda [--dir DIR] reboot DEVICE [--yes]\n\nreboot the device"},
+        {{"reboot", "--help"}, "usage: quenda [--dir DIR] reboot DEVICE [--yes] [--wait]\n\nreboot the device"},
         {{"save", "--help"}, "usage: quenda [--dir DIR] save DEVICE FILE\n\nsave the device's configuration"},
         {{"--dir", "/nonexistent-folder", "load", "--help"},
          "usage: quenda [--dir DIR] load DEVICE FILE [--yes] [--reboot]  |  load FILE.CNF DEVICE... [--yes] "
