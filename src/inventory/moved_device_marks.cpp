@@ -2,40 +2,18 @@
 
 #include "common/atomic_file.h"
 #include "common/mac_text.h"
-#include "common/token_reader.h"
+#include "inventory/mac_keyed_lines.h"
 
 namespace quenda {
 
-namespace {
-// More marks than devices the table can hold never come from this program.
-constexpr size_t kMostMarks = 4096;
-constexpr size_t kLongestToken = 64;
-}  // namespace
-
 std::map<std::string, std::string> MovedDeviceMarks::parse(std::string_view text)
 {
-    std::map<std::string, std::string> marks;
-    size_t start = 0;
-    while (start < text.size() && marks.size() < kMostMarks) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        TokenReader reader(text.substr(start, end - start));
-        const auto mac = reader.nextToken(kLongestToken);
-        const auto address = reader.nextToken(kLongestToken);
-        if (mac && address && isWellFormedMac(*mac))
-            marks[macForCredentials(*mac)] = *address;
-        start = end + 1;
-    }
-    return marks;
+    return parseMacKeyedLines(text, [](std::string_view, bool) { return true; });
 }
 
 std::string MovedDeviceMarks::format(const std::map<std::string, std::string>& marks)
 {
-    std::string text;
-    for (const auto& [mac, address] : marks)
-        text += mac + ' ' + address + '\n';
-    return text;
+    return formatMacKeyedLines(marks);
 }
 
 MovedDeviceMarks::ReadResult MovedDeviceMarks::read()
@@ -67,7 +45,7 @@ bool MovedDeviceMarks::noteReportedMove(std::string_view mac, const std::string&
     const std::string key = macForCredentials(mac);
     const auto found = m_marks.find(key);
     if (found == m_marks.end()) {
-        if (trustedAddress == newAddress || m_marks.size() >= kMostMarks)
+        if (trustedAddress == newAddress || m_marks.size() >= kMostMacKeyedLines)
             return true;
         m_marks.emplace(key, trustedAddress);
     } else if (found->second == newAddress) {
