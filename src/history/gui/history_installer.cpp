@@ -58,7 +58,13 @@ QDockWidget* installHistory(Shell& shell, DeviceTable& devices, const WorkingDir
         model->setDevice(device ? historyMac(device->field(ColMac)) : std::string());
     };
     QObject::connect(&devices, &DeviceTable::selectedRowChanged, dock, followSelection);
-    QObject::connect(&devices, &QAbstractItemModel::dataChanged, dock, followSelection);
+    // Another device's row changing (a status, a location report) leaves this history as it is.
+    QObject::connect(&devices, &QAbstractItemModel::dataChanged, dock,
+                     [followSelection, &devices](const QModelIndex& from, const QModelIndex& to) {
+                         const int selected = devices.selectedRow();
+                         if (selected >= from.row() && selected <= to.row())
+                             followSelection();
+                     });
     QObject::connect(&devices, &QAbstractItemModel::rowsRemoved, dock, followSelection);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, followSelection);
 
