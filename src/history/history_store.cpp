@@ -89,6 +89,7 @@ void HistoryStore::close()
 {
     if (m_connection.isEmpty())
         return;
+    m_insert.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -118,9 +119,17 @@ bool HistoryStore::append(const std::vector<HistoryEvent>& events)
     QSqlDatabase& db = m_db;
     if (!db.transaction())
         return fail(QStringLiteral("begin"), db.lastError().text());
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO events (time, mac, kind, summary, details, user) VALUES (?, ?, ?, ?, ?, ?)"));
+    if (!m_insert) {
+        m_insert.emplace(db);
+        if (!m_insert->prepare(QStringLiteral(
+                "INSERT INTO events (time, mac, kind, summary, details, user) VALUES (?, ?, ?, ?, ?, ?)"))) {
+            const QString error = m_insert->lastError().text();
+            m_insert.reset();
+            db.rollback();
+            return fail(QStringLiteral("prepare"), error);
+        }
+    }
+    QSqlQuery& insert = *m_insert;
     for (const HistoryEvent& event : events) {
         insert.bindValue(0, QVariant::fromValue<qlonglong>(event.timeMs));
         insert.bindValue(1, QString::fromStdString(event.mac));

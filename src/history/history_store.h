@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,8 @@ private:
 
     QString m_connection;
     QSqlDatabase m_db;
+    // The insert of append(), prepared once per connection.
+    std::optional<QSqlQuery> m_insert;
     QString m_lastError;
 };
 

@@ -78,6 +78,50 @@ HistoryEvent trapTextEvent(std::optional<std::string> senderMac, const std::stri
     return event;
 }
 
+namespace {
+
+std::tm utcTime(std::int64_t timeMs)
+{
+    const std::time_t seconds = static_cast<std::time_t>(timeMs / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return utc;
+}
+
+// "HH:MM:SS.mmm" (UTC).
+std::string clockText(std::int64_t timeMs)
+{
+    const std::tm utc = utcTime(timeMs);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(timeMs % 1000));
+    return text;
+}
+
+}  // namespace
+
+HistoryEvent trapBurstEvent(const TrapBurst& burst, const std::optional<std::string>& senderMac)
+{
+    HistoryEvent event;
+    event.timeMs = burst.lastMs;
+    event.kind = history_kind::kTrap;
+    if (senderMac)
+        event.mac = *senderMac;
+    const std::string from = burst.senderIp.empty() ? std::string("further senders") : burst.senderIp;
+    const std::string second = clockText(burst.lastMs).substr(0, 8);
+    event.summary = "Burst: " + std::to_string(burst.count) + " more traps from " + from + " at " + second +
+                    " UTC (each one is in the trap log)";
+    event.details = "{";
+    if (!burst.senderIp.empty()) {
+        const std::vector<std::string> files = trapLogFiles(senderMac, utcTime(burst.lastMs));
+        event.details += "\"log\":" + jsonString(files.empty() ? std::string() : files.front()) +
+                         ",\"sender\":" + jsonString(burst.senderIp) + ",";
+    }
+    event.details += "\"traps\":" + std::to_string(burst.count) + ",\"first\":" + jsonString(clockText(burst.firstMs)) +
+                     ",\"last\":" + jsonString(clockText(burst.lastMs)) + "}";
+    return event;
+}
+
 void formatTrapEvent(HistoryEvent& event)
 {
     if (!event.trapText)
@@ -95,9 +139,7 @@ void formatTrapEvent(HistoryEvent& event)
             record.lines.emplace_back(line);
         start = end + 2;
     }
-    const std::time_t seconds = static_cast<std::time_t>(event.timeMs / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    const std::tm utc = utcTime(event.timeMs);
     std::optional<std::string> sender;
     if (!event.mac.empty())
         sender = event.mac;

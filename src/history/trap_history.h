@@ -6,6 +6,7 @@
 #include <string>
 
 #include "history/history_event.h"
+#include "history/trap_burst_counter.h"
 #include "traps/trap_record.h"
 
 namespace quenda {
@@ -26,6 +27,11 @@ HistoryEvent trapHistoryEvent(const std::optional<std::string>& senderMac, const
 HistoryEvent trapTextEvent(std::optional<std::string> senderMac, const std::string& recordText, std::int64_t timeMs);
 // Turns an event of trapTextEvent() into the event trapHistoryEvent() makes of its record.
 void formatTrapEvent(HistoryEvent& event);
+
+// The event of the traps of a burst that were only counted: the sender (its MAC address when it
+// is in the device table), how many, the UTC times of the first and the last, and the log that
+// holds each of them.
+HistoryEvent trapBurstEvent(const TrapBurst& burst, const std::optional<std::string>& senderMac);
 
 // text as a JSON string literal, quotes included.
 std::string jsonString(std::string_view text);

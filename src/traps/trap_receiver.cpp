@@ -137,6 +137,8 @@ void TrapReceiver::decode(std::string community)
     DatagramBatch batch;
     std::vector<TrapRecord> records;
     std::vector<HistoryEvent> historyEvents;
+    // In a storm, most traps are only counted in the history (the logs hold each of them).
+    TrapBurstCounter bursts;
     // The sender's address is formatted once for a run of datagrams from the same sender.
     std::array<uint8_t, 4> lastSender{};
     std::string senderText = "0.0.0.0";
@@ -163,7 +165,7 @@ void TrapReceiver::decode(std::string community)
                 return;
             TrapDecoding decoding = processor.handle(trap->message, now);
             if (decoding.record) {
-                if (m_history)
+                if (m_history && bursts.admit(senderText, nowMs))
                     historyEvents.push_back(trapTextEvent(m_senders.find(senderText), decoding.record->text, nowMs));
                 records.push_back(std::move(*decoding.record));
             }
@@ -176,8 +178,7 @@ void TrapReceiver::decode(std::string community)
                 deliverIfDue(std::chrono::steady_clock::now(), false);
             }
         });
-        if (m_history && !historyEvents.empty())
-            m_history->recordAll(std::exchange(historyEvents, {}));
+        recordHistory(historyEvents, bursts, nowMs, false);
         unflushed = unflushed || !records.empty();
         // Nothing more waiting: the burst is over, its records go to the files and its
         // losses are reported once.
@@ -194,8 +195,24 @@ void TrapReceiver::decode(std::string community)
         deliverIfDue(std::chrono::steady_clock::now(), false);
     }
     writer.flush();
+    recordHistory(historyEvents, bursts, 0, true);
     if (const uint64_t dropped = droppedCount(); dropped > reportedDrops)
         handOver(records, {}, dropped);
+}
+
+void TrapReceiver::recordHistory(std::vector<HistoryEvent>& events, TrapBurstCounter& bursts, int64_t nowMs,
+                                 bool final)
+{
+    if (!m_history)
+        return;
+    for (const TrapBurst& burst : final ? bursts.takeAll() : bursts.takeEnded(nowMs)) {
+        std::optional<std::string> mac;
+        if (!burst.senderIp.empty())
+            mac = m_senders.find(burst.senderIp);
+        events.push_back(trapBurstEvent(burst, mac));
+    }
+    if (!events.empty())
+        m_history->recordAll(std::exchange(events, {}));
 }
 
 void TrapReceiver::handOver(std::vector<TrapRecord>& records, QString refusal, uint64_t droppedTotal)

@@ -21,6 +21,8 @@ namespace quenda {
 
 class DatagramQueue;
 class HistorySink;
+class TrapBurstCounter;
+struct HistoryEvent;
 class TrapSocket;
 
 struct TrapReceiverOptions {
@@ -85,6 +87,8 @@ private:
     void readSocket();
     void decode(std::string community);
     void handOver(std::vector<TrapRecord>& records, QString refusal, uint64_t droppedTotal);
+    // Hands the history the events of a batch and the bursts that ended (all of them: final).
+    void recordHistory(std::vector<HistoryEvent>& events, TrapBurstCounter& bursts, int64_t nowMs, bool final);
     void deliverIfDue(std::chrono::steady_clock::time_point now, bool force);
     void deliver();
 

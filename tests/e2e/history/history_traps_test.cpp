@@ -1,9 +1,12 @@
 // A trap storm through the real receiver (`quenda traps`, fed by quenda-devsim inside the test's
-// own network namespace): every trap the receiver takes is logged and recorded in the history,
-// and recording loses the receiver no trap.
+// own network namespace): every trap the receiver takes is logged and accounted for in the
+// history, the storm's traps beyond a few a second as counted bursts, and recording loses the
+// receiver no trap.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 
 #include "history/history_reader.h"
@@ -16,7 +19,7 @@ namespace {
 constexpr int kPort = 16413;
 constexpr int kTraps = 100'000;
 
-TEST(HistoryTraps, EveryTrapOfAStormAt30kPerSecondIsRecorded)
+TEST(HistoryTraps, EveryTrapOfAStormAt30kPerSecondIsAccountedFor)
 {
     test::TempDir dir;
     dir.write("settings.txt", "Enable\r\ntavrin\r\n\r\n\r\n\r\n\r\nDisable\r\n4000\r\n1");
@@ -24,6 +27,8 @@ TEST(HistoryTraps, EveryTrapOfAStormAt30kPerSecondIsRecorded)
     environment.insert("QUENDA_TRAP_PORT", QString::number(kPort));
     QProcess receiver;
     receiver.setProcessEnvironment(environment);
+    // Printed records go nowhere: only the logs and the history count.
+    receiver.setStandardOutputFile(QProcess::nullDevice());
     receiver.start(test::programPath("quenda"), {"--dir", QString::fromStdString(dir.path()), "traps", "--count",
                                                  QString::number(kTraps), "--for", "120"});
     ASSERT_TRUE(receiver.waitForStarted(10000));
@@ -33,8 +38,6 @@ TEST(HistoryTraps, EveryTrapOfAStormAt30kPerSecondIsRecorded)
         ASSERT_TRUE(receiver.waitForReadyRead(10000)) << err.toStdString();
         err += QString::fromUtf8(receiver.readAllStandardError());
     }
-    // Printed records go nowhere: only the logs and the history count.
-    receiver.setStandardOutputFile(QProcess::nullDevice());
 
     const test::ProgramResult sent = test::runProgram(
         "quenda-devsim", {"--send-traps", QString("127.0.0.1:%1").arg(kPort), "--trap-community", "tavrin",
@@ -50,11 +53,25 @@ TEST(HistoryTraps, EveryTrapOfAStormAt30kPerSecondIsRecorded)
     QString error;
     const auto events = readHistory(QString::fromStdString(dir.path()), {"", 0, "trap", 0}, &error);
     ASSERT_TRUE(events) << error.toStdString();
-    ASSERT_EQ(events->size(), size_t(kTraps));
-    // An unknown sender: no device, the log of unknown senders as the reference.
-    EXPECT_EQ(events->front().mac, "");
-    EXPECT_TRUE(events->front().details.find("\"log\":\"trap/others/") != std::string::npos) << events->front().details;
-    EXPECT_FALSE(events->front().summary.empty());
+    // A few events a second, not one per trap: the storm does not push the rest out of the history.
+    EXPECT_LT(events->size(), size_t(kTraps / 20));
+    std::int64_t accounted = 0;
+    size_t bursts = 0;
+    for (const HistoryEvent& event : *events) {
+        const QJsonObject details = QJsonDocument::fromJson(QByteArray::fromStdString(event.details)).object();
+        // An unknown sender: no device, the log of unknown senders as the reference.
+        EXPECT_EQ(event.mac, "");
+        EXPECT_TRUE(details.value("log").toString().startsWith("trap/others/")) << event.details;
+        EXPECT_FALSE(event.summary.empty());
+        if (details.contains("traps")) {
+            ++bursts;
+            accounted += details.value("traps").toInteger();
+        } else {
+            ++accounted;
+        }
+    }
+    EXPECT_GT(bursts, 0u);
+    EXPECT_EQ(accounted, kTraps);
 }
 
 }  // namespace
