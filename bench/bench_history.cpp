@@ -2,7 +2,8 @@
 // the query the pane, `quenda history DEVICE` and the service run) in a database of 1 000 000
 // events of 1000 devices; and what recording costs the thread that hands events over (a trap
 // record's text copied into an event and queued, as the receiver's decoding thread does),
-// measured per event while the writer thread formats and writes them.
+// measured per event while the writer thread formats and writes them; and what deciding costs
+// for a storm's trap that is only counted into its sender's burst.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -106,6 +107,24 @@ void BM_RecordTrapEvent(benchmark::State& state)
     recorder.flush();
 }
 BENCHMARK(BM_RecordTrapEvent)->Arg(1)->Arg(64)->Arg(1024);
+
+// A storm from state.range(0) senders at 30 000 traps a second: nearly every trap is counted.
+void BM_CountStormTrap(benchmark::State& state)
+{
+    std::vector<std::string> senders;
+    for (int i = 0; i < state.range(0); ++i)
+        senders.push_back("127.0.1." + std::to_string(i));
+    TrapBurstCounter counter;
+    std::int64_t timeMs = QDateTime::currentMSecsSinceEpoch();
+    std::size_t trap = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(counter.admit(senders[trap % senders.size()], timeMs + std::int64_t(trap / 30)));
+        if (++trap % 30'000 == 0)
+            benchmark::DoNotOptimize(counter.takeEnded(timeMs + std::int64_t(trap / 30)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CountStormTrap)->Arg(1)->Arg(200);
 
 }  // namespace
 
