@@ -49,13 +49,13 @@ bool ConfigurationFileCommands::save()
                                           withConfigurationExtension(*path));
 }
 
-bool ConfigurationFileCommands::load()
+std::optional<std::string> ConfigurationFileCommands::load()
 {
     const WorkingDirectoryRestorer restorer(m_directory);
-    const auto path = m_chooser.chooseFileToLoad();
-    if (!path)
-        return false;
-    return m_operations.loadConfiguration(m_devices.selectedDevice(), *path);
+    auto path = m_chooser.chooseFileToLoad();
+    if (!path || !m_operations.loadConfiguration(m_devices.selectedDevice(), *path))
+        return std::nullopt;
+    return path;
 }
 
 bool ConfigurationFileCommands::compare()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,10 @@ public:
     ConfigurationFileCommands(ConfigurationFileOperations& operations, ConfigurationFileChooser& chooser,
                               const DeviceTable& devices, Prompter& prompter, WorkingDirectory directory);
 
-    // true when a file was written or applied.
+    // true when a file was written.
     bool save();
-    bool load();
+    // The path of the file applied to the list; nullopt when none was.
+    std::optional<std::string> load();
     // true when the list was compared with a file (whether or not anything differs).
     bool compare();
 

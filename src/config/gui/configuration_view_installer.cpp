@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QMenu>
 
+#include <filesystem>
+
 #include "app/gui/command_registry.h"
 #include "app/gui/shell.h"
 #include "config/configuration_file_operations.h"
@@ -52,7 +54,12 @@ void registerFileCommands(CommandRegistry& commands, ConfigurationListModel& lis
 {
     commands.registerCommand(CommandId::Save, [files] { files->commands.save(); }, commands.tableRule(CommandId::Save));
     commands.registerCommand(
-        CommandId::Load, [files, &list] { if (files->commands.load()) noteConfigurationLoad(list); },
+        CommandId::Load,
+        [files, &list] {
+            // The history names the file the set that follows came from.
+            if (const auto path = files->commands.load())
+                noteConfigurationLoad(list, std::filesystem::path(*path).filename().string());
+        },
         commands.tableRule(CommandId::Load));
 
     const CommandInfo compare{CommandId::Compare, "&Device", "", kCompareCommand, "", "",

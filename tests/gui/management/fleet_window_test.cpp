@@ -88,6 +88,38 @@ protected:
                           view->visualRect(view->model()->index(row, 0)).center());
     }
     bool waitForGet() { return m_ended->waitFor(Operation::Get).has_value(); }
+    // Saves the first device's configuration with the baud rate changed to 38400 as one.CNF;
+    // the display row of the baud rate.
+    int saveChangedBaudRate()
+    {
+        clickRow(0);
+        if (!waitForGet())
+            return -1;
+        ManagementSession& session = managementSessionOf(*m_window);
+        ConfigurationListModel& list = session.configurationList();
+        const int baud = session.parameters().findRowByIdentifier("5.1.2") - list.firstModelRow();
+        list.markModified(baud);
+        list.setValueByDisplayRow(baud, "38400  bps");
+        m_window->action(CommandId::Save)->trigger();
+        list.clearAllModifiedMarks();
+        return m_dir.exists("one.CNF") ? baud : -1;
+    }
+    // The device's history of kind kind.
+    std::vector<HistoryEvent> history(const char* mac, const char* kind)
+    {
+        QString error;
+        const auto events = readHistory(QString::fromStdString(m_dir.path()), {mac, 0, kind, 0}, &error);
+        EXPECT_TRUE(events) << error.toStdString();
+        return events.value_or(std::vector<HistoryEvent>{});
+    }
+    // The device's one load event: its details (file, changes).
+    QJsonObject onlyLoad(const char* mac)
+    {
+        const std::vector<HistoryEvent> events = history(mac, "load");
+        EXPECT_EQ(events.size(), 1u) << mac;
+        return events.empty() ? QJsonObject()
+                              : QJsonDocument::fromJson(QByteArray::fromStdString(events.front().details)).object();
+    }
     // The result table of the last fleet command: "device result" per row.
     QStringList results()
     {
@@ -98,6 +130,15 @@ protected:
         for (int row = 0; row < dialog->table()->rowCount(); ++row)
             rows << dialog->table()->item(row, 0)->text() + " " + dialog->table()->item(row, 1)->text();
         return rows;
+    }
+    // "parameter: old -> new" of each change of a history event's details.
+    static QStringList changes(const QJsonObject& details)
+    {
+        QStringList lines;
+        for (const QJsonValue& change : details.value("changes").toArray())
+            lines << change["parameter"].toString() + ": " + change["old"].toString() + " -> " +
+                         change["new"].toString();
+        return lines;
     }
 
     test::TempDir m_dir;
@@ -112,16 +153,10 @@ protected:
 TEST_F(FleetWindow, LoadIntoChosenDevicesWritesEachAndGoesPastOneThatDoesNotMatch)
 {
     // A saved configuration of "one" with a changed baud rate.
-    clickRow(0);
-    ASSERT_TRUE(waitForGet());
+    const int baud = saveChangedBaudRate();
+    ASSERT_GE(baud, 0);
     ManagementSession& session = managementSessionOf(*m_window);
     ConfigurationListModel& list = session.configurationList();
-    const int baud = session.parameters().findRowByIdentifier("5.1.2") - list.firstModelRow();
-    list.markModified(baud);
-    list.setValueByDisplayRow(baud, "38400  bps");
-    m_window->action(CommandId::Save)->trigger();
-    ASSERT_TRUE(m_dir.exists("one.CNF"));
-    list.clearAllModifiedMarks();
 
     EXPECT_FALSE(m_window->action(CommandId::FleetLoad) == nullptr);
     clickRow(1);
@@ -158,28 +193,33 @@ TEST_F(FleetWindow, LoadIntoChosenDevicesWritesEachAndGoesPastOneThatDoesNotMatc
 
     // The history holds one load for each device that took it, with the baud rate's old and new
     // value, and nothing written for the one that did not match.
-    struct Expected {
-        const char* mac;
-        qsizetype loads;
-    };
-    for (const Expected& e : {Expected{"00:90:e8:70:00:02", 1}, Expected{"00:90:e8:70:00:03", 0},
-                              Expected{"00:90:e8:70:00:04", 1}}) {
-        QString error;
-        const auto events = readHistory(QString::fromStdString(m_dir.path()), {e.mac, 0, "load", 0}, &error);
-        ASSERT_TRUE(events) << error.toStdString();
-        ASSERT_EQ(qsizetype(events->size()), e.loads) << e.mac;
-        if (e.loads == 0)
-            continue;
-        const QJsonObject details =
-            QJsonDocument::fromJson(QByteArray::fromStdString(events->front().details)).object();
-        const QJsonArray changes = details.value("changes").toArray();
-        ASSERT_EQ(changes.size(), 1) << events->front().details;
-        const QJsonObject change = changes.at(0).toObject();
-        EXPECT_EQ(change.value("parameter").toString(), "Baud Rate") << e.mac;
-        EXPECT_EQ(change.value("new").toString(), "38400  bps") << e.mac;
-        EXPECT_NE(change.value("old").toString(), "38400  bps") << e.mac;
-        EXPECT_FALSE(change.value("old").toString().isEmpty()) << e.mac;
-    }
+    // The fleet keeps each device's name and address: the baud rate is the one change.
+    EXPECT_EQ(changes(onlyLoad("00:90:e8:70:00:02")), QStringList{"Baud Rate: 9600  bps -> 38400  bps"});
+    EXPECT_TRUE(history("00:90:e8:70:00:03", "load").empty());
+    EXPECT_EQ(changes(onlyLoad("00:90:e8:70:00:04")), QStringList{"Baud Rate: 9600  bps -> 38400  bps"});
+}
+
+TEST_F(FleetWindow, LoadIntoTheSelectedDeviceAndSetLeaveOneLoadEvent)
+{
+    const int baud = saveChangedBaudRate();
+    ASSERT_GE(baud, 0);
+    clickRow(1);
+    ASSERT_TRUE(waitForGet());
+    ConfigurationListModel& list = managementSessionOf(*m_window).configurationList();
+    // Load fills the configuration view; Set writes the marked rows to the device.
+    m_window->action(CommandId::Load)->trigger();
+    ASSERT_TRUE(list.isModified(baud));
+    m_prompter.queueAnswer(Answer::Ok);      // Set Confirm
+    m_prompter.queueAnswer(Answer::Cancel);  // no reboot now
+    m_window->action(CommandId::Set)->trigger();
+    ASSERT_TRUE(m_ended->waitFor(Operation::Set).has_value());
+
+    // The whole file was loaded, the saved device's name and address with it.
+    const QJsonObject load = onlyLoad("00:90:e8:70:00:02");
+    EXPECT_EQ(load.value("file").toString(), "one.CNF");
+    EXPECT_EQ(changes(load), (QStringList{"Device Name: two -> one", "IP Address: 127.0.7.2 -> 127.0.7.1",
+                                          "Baud Rate: 9600  bps -> 38400  bps"}));
+    EXPECT_TRUE(history("00:90:e8:70:00:02", "set").empty()) << "a loaded file's set is a load";
 }
 
 TEST_F(FleetWindow, RebootOfChosenDevicesAsksOnceNamingTheCount)
