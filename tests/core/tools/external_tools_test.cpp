@@ -177,7 +177,8 @@ TEST(HelpDocument, CoversEveryCommandAndPane)
         const QString label = QString::fromUtf8(info.label.data(), static_cast<qsizetype>(info.label.size())).remove('&');
         EXPECT_TRUE(html.contains(label)) << label.toStdString();
     }
-    for (const char* pane : {"DeviceList", "Trap", "Memo", "Locating Server", "configuration view", "monitor pane"})
+    for (const char* pane :
+         {"DeviceList", "Trap", "Memo", "Locating Server", "History", "configuration view", "monitor pane"})
         EXPECT_TRUE(html.contains(pane)) << pane;
     // Every link inside the document leads to a section of it.
     const QRegularExpression link("href=\"#([a-z]+)\"");

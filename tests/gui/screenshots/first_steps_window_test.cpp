@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -27,6 +28,10 @@
 #include "inventory/credential_store.h"
 #include "inventory/gui/password_dialog.h"
 #include "discovery/gui/probe_dialog.h"
+#include "history/gui/history_pane.h"
+#include "history/history_table_model.h"
+#include "management/management_session.h"
+#include "config/configuration_list_model.h"
 #include "locator/gui/locating_server_pane.h"
 #include "monitor/gui/monitor_pane.h"
 #include "support/operation_end_waiter.h"
@@ -173,6 +178,32 @@ TEST_F(FirstStepsWindow, ProbeReadTrapsMonitorAndEveryDialog)
     EXPECT_EQ(configuration->model()->index(2, 2).data().toString(), "kiln");
     EXPECT_TRUE(test::saveScreenshot(*m_frame, "main_window.png"));
 
+    // The history of kiln after a change of its name: added by the probe, its traps, the set
+    // with the old and new value.
+    ManagementSession& session = managementSessionOf(*m_frame);
+    ConfigurationListModel& list = session.configurationList();
+    const int name = session.parameters().findRowByIdentifier("1.1.3") - list.firstModelRow();
+    list.markModified(name);
+    list.setValueByDisplayRow(name, "kiln-east");
+    m_prompter.queueAnswer(Answer::Ok);      // Set Confirm
+    m_prompter.queueAnswer(Answer::Cancel);  // no reboot now
+    m_frame->refreshCommandStates();
+    m_frame->action(CommandId::Set)->trigger();
+    ASSERT_EQ(m_ended->waitFor(Operation::Set), OperationOutcome::Answered);
+    auto* history = m_frame->findChild<QDockWidget*>("HistoryDock");
+    ASSERT_NE(history, nullptr);
+    history->setFloating(true);
+    history->show();
+    history->resize(900, 400);
+    auto* pane = qobject_cast<HistoryPane*>(history->widget());
+    ASSERT_GE(pane->table()->model()->rowCount(), 2);
+    EXPECT_EQ(pane->table()->model()->index(0, HistoryTableModel::ColKind).data().toString(), "set");
+    pane->table()->selectRow(0);
+    EXPECT_TRUE(pane->details()->toPlainText().contains("kiln -> kiln-east")) << pane->details()->toPlainText().toStdString();
+    EXPECT_TRUE(test::saveScreenshot(*history, "history_pane.png"));
+    history->hide();
+
+
     EXPECT_EQ(captureDialog(CommandId::Memo, "memo_dialog.png"), "Memo");
     EXPECT_EQ(captureDialog(CommandId::QuickConnect, "quick_connect_dialog.png"), "Quick Connect");
     EXPECT_EQ(captureDialog(CommandId::Options, "options_dialog.png"), "Options");
@@ -206,6 +237,7 @@ TEST_F(FirstStepsWindow, ProbeReadTrapsMonitorAndEveryDialog)
     QSignalSpy reported(located, &QAbstractItemModel::rowsInserted);
     ASSERT_TRUE(located->rowCount() > 0 || reported.wait(8000));
     EXPECT_TRUE(test::saveScreenshot(*m_frame->dock(Pane::LocatingServer), "locating_server_pane.png"));
+
 }
 
 }  // namespace
