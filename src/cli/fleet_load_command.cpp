@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 #include <utility>
@@ -45,7 +46,8 @@ int runFleetLoad(CliContext& context, const std::vector<std::string>& positional
         context.err.flush();
     };
     hooks.refusedReboot = refusedRebootNote(context);
-    const auto results = loadIntoFleet(device, devices, *text, hooks);
+    const std::string fileName = std::filesystem::path(positional.front()).filename().string();
+    const auto results = loadIntoFleet(device, devices, {*text, fileName}, hooks);
     context.out << "device\tresult\n";
     for (const auto& [name, result] : results)
         context.out << name << '\t' << deviceWriteResultText(result) << '\n';

@@ -232,7 +232,8 @@ int runLoadCommand(CliContext& context, std::span<const std::string> rawArgument
     ManagedDevice device(context);
     std::vector<ConfigurationLine> sent;
     const DeviceWriteResult result =
-        loadConfigurationInto(device, deviceName, read.content, LoadScope::WholeFile, &sent, refusedRebootNote(context));
+        loadConfigurationInto(device, deviceName, {read.content, std::filesystem::path(path).filename().string()},
+                              LoadScope::WholeFile, &sent, refusedRebootNote(context));
     if (result != DeviceWriteResult::Cancelled)
         device.printLines(sent);
     return exitStatusOf(result);

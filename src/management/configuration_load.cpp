@@ -58,7 +58,7 @@ DeviceWriteResult writeMarkedRows(DeviceDriver& device, const std::function<void
 }
 
 DeviceWriteResult loadConfigurationInto(DeviceDriver& device, const std::string& deviceName,
-                                        const std::string& savedText, LoadScope scope,
+                                        const SavedConfigurationFile& saved, LoadScope scope,
                                         std::vector<ConfigurationLine>* sent,
                                         const std::function<void()>& refusedReboot)
 {
@@ -72,9 +72,9 @@ DeviceWriteResult loadConfigurationInto(DeviceDriver& device, const std::string&
         return get == OperationOutcome::Answered ? DeviceWriteResult::Failed : resultOf(get);
     }
     ConfigurationFileOperations files(session.configurationList(), device.prompter());
-    if (!files.applySavedText(device.selectedDevice(), savedText, scope))
+    if (!files.applySavedText(device.selectedDevice(), saved.text, scope))
         return DeviceWriteResult::NotMatching;
-    noteConfigurationLoad(session.configurationList());
+    noteConfigurationLoad(session.configurationList(), saved.fileName);
     if (sent)
         *sent = device.markedConfigurationLines();
     return writeMarkedRows(device, refusedReboot);
@@ -82,7 +82,7 @@ DeviceWriteResult loadConfigurationInto(DeviceDriver& device, const std::string&
 
 std::vector<std::pair<std::string, DeviceWriteResult>> loadIntoFleet(DeviceDriver& device,
                                                                      const std::vector<std::string>& devices,
-                                                                     const std::string& savedText,
+                                                                     const SavedConfigurationFile& saved,
                                                                      const FleetLoadHooks& hooks)
 {
     std::vector<std::pair<std::string, DeviceWriteResult>> results;
@@ -92,7 +92,7 @@ std::vector<std::pair<std::string, DeviceWriteResult>> loadIntoFleet(DeviceDrive
         if (hooks.beforeDevice)
             hooks.beforeDevice(name);
         const DeviceWriteResult result =
-            loadConfigurationInto(device, name, savedText, LoadScope::KeepUnitIdentity, nullptr, hooks.refusedReboot);
+            loadConfigurationInto(device, name, saved, LoadScope::KeepUnitIdentity, nullptr, hooks.refusedReboot);
         results.emplace_back(name, result);
         if (hooks.deviceDone)
             hooks.deviceDone(results.size(), devices.size(), name, result);

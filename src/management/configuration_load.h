@@ -31,12 +31,17 @@ std::string_view deviceWriteResultText(DeviceWriteResult result);
 // refusedReboot is told when the device refused the reboot request after the set.
 DeviceWriteResult writeMarkedRows(DeviceDriver& device, const std::function<void()>& refusedReboot = {});
 
-// Selects the device, reads its configuration, applies the saved configuration (the text of a
-// .CNF file) as Load does and writes the rows it changed with Set, then the reboot when the
+// A saved configuration: the text of a .CNF file, and the file's name (for the device history).
+struct SavedConfigurationFile {
+    std::string text;
+    std::string fileName;
+};
+
+// Selects the device, reads its configuration, applies the saved configuration as Load does and writes the rows it changed with Set, then the reboot when the
 // question after the set is answered so. sent, when given, receives the lines of the rows the
 // set was to write.
 DeviceWriteResult loadConfigurationInto(DeviceDriver& device, const std::string& deviceName,
-                                        const std::string& savedText, LoadScope scope,
+                                        const SavedConfigurationFile& saved, LoadScope scope,
                                         std::vector<ConfigurationLine>* sent = nullptr,
                                         const std::function<void()>& refusedReboot = {});
 
@@ -55,7 +60,7 @@ struct FleetLoadHooks {
 // with each device keeping its own name and IP address, past any device that fails.
 std::vector<std::pair<std::string, DeviceWriteResult>> loadIntoFleet(DeviceDriver& device,
                                                                      const std::vector<std::string>& devices,
-                                                                     const std::string& savedText,
+                                                                     const SavedConfigurationFile& saved,
                                                                      const FleetLoadHooks& hooks = {});
 // Selects the device, reads its configuration (as the Reboot command needs a device whose values
 // were read) and reboots it. Written stands for rebooted.

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 
+#include <filesystem>
 #include <vector>
 
 #include "app/gui/command_registry.h"
@@ -87,7 +88,7 @@ void FleetCommands::loadIntoChosen()
                                                                                           : read.reason()));
         return;
     }
-    run(Kind::Load, read.content);
+    run(Kind::Load, {read.content, std::filesystem::path(*path).filename().string()});
 }
 
 void FleetCommands::rebootChosen()
@@ -101,7 +102,7 @@ void FleetCommands::rebootChosen()
     run(Kind::Reboot, {});
 }
 
-void FleetCommands::run(Kind kind, const std::string& savedText)
+void FleetCommands::run(Kind kind, const SavedConfigurationFile& saved)
 {
     if (m_running)
         return;
@@ -146,7 +147,7 @@ void FleetCommands::run(Kind kind, const std::string& savedText)
             progress.setValue(static_cast<int>(done));
         };
         hooks.stopRequested = [&progress] { return progress.wasCanceled(); };
-        results = loadIntoFleet(console.driver, macs, savedText, hooks);
+        results = loadIntoFleet(console.driver, macs, saved, hooks);
     } else {
         // Each device as the Reboot command reboots it; a per-device "back online" watch
         // would start from here.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/working_directory.h"
+#include "management/configuration_load.h"
 #include "management/gui/fleet_result_dialog.h"
 #include "protocol/request_engine.h"
 
@@ -62,7 +63,7 @@ signals:
 
 private:
     enum class Kind { Load, Reboot };
-    void run(Kind kind, const std::string& savedText);
+    void run(Kind kind, const SavedConfigurationFile& saved);
     ConfigurationFileChooser& chooser();
 
     Shell& m_shell;

@@ -156,6 +156,7 @@ TEST_F(HistoryCli, LoadRebootMemoAndAddAreTheirOwnKindsAndFilter)
     ASSERT_EQ(changes.size(), 1) << QJsonDocument(loaded).toJson().toStdString();
     EXPECT_EQ(changes.at(0).toObject().value("old").toString(), "4101");
     EXPECT_NE(changes.at(0).toObject().value("new").toString(), "4101");
+    EXPECT_EQ(loaded.value("summary").toString().left(15), "Loaded twin.CNF");
 
     struct Case {
         QStringList filter;

@@ -195,6 +195,7 @@ TEST_F(FleetWindow, LoadIntoChosenDevicesWritesEachAndGoesPastOneThatDoesNotMatc
     // value, and nothing written for the one that did not match.
     // The fleet keeps each device's name and address: the baud rate is the one change.
     EXPECT_EQ(changes(onlyLoad("00:90:e8:70:00:02")), QStringList{"Baud Rate: 9600  bps -> 38400  bps"});
+    EXPECT_EQ(onlyLoad("00:90:e8:70:00:02").value("file").toString(), "one.CNF");
     EXPECT_TRUE(history("00:90:e8:70:00:03", "load").empty());
     EXPECT_EQ(changes(onlyLoad("00:90:e8:70:00:04")), QStringList{"Baud Rate: 9600  bps -> 38400  bps"});
 }
