@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <atomic>
@@ -176,20 +178,43 @@ TEST_F(HistoryStoreTest, UnwritableDatabaseIsReportedOnceAndRecordingCarriesOn)
 {
     struct Case {
         const char* name;
-        std::function<void(const QString& path)> spoil;
+        // Spoils the database at path; what it returns keeps it spoilt while the writer runs.
+        std::function<std::shared_ptr<void>(const QString& path)> spoil;
     };
     const Case cases[] = {
-        {"not a database", [](const QString& p) {
+        {"not a database", [](const QString& p) -> std::shared_ptr<void> {
              QFile file(p);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(QByteArray(4096, 'x'));
+             return nullptr;
          }},
-        {"a folder in its place", [](const QString& p) { ASSERT_EQ(::mkdir(QFile::encodeName(p).constData(), 0700), 0); }},
+        {"a folder in its place", [](const QString& p) -> std::shared_ptr<void> {
+             EXPECT_EQ(::mkdir(QFile::encodeName(p).constData(), 0700), 0);
+             return nullptr;
+         }},
+        // Another program writing it for longer than the writer waits (5 s).
+        {"locked", [](const QString& p) -> std::shared_ptr<void> {
+             const QString name = QStringLiteral("locker");
+             {
+                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                 db.setDatabaseName(p);
+                 EXPECT_TRUE(db.open());
+                 QSqlQuery query(db);
+                 for (const char* statement : {"PRAGMA journal_mode=WAL", "CREATE TABLE other (x)", "BEGIN EXCLUSIVE",
+                                               "INSERT INTO other VALUES (1)"})
+                     EXPECT_TRUE(query.exec(QString::fromLatin1(statement))) << statement;
+             }
+             return std::shared_ptr<void>(nullptr, [name](void*) {
+                 QSqlDatabase::database(name).rollback();
+                 QSqlDatabase::database(name).close();
+                 QSqlDatabase::removeDatabase(name);
+             });
+         }},
     };
     for (const Case& c : cases) {
         test::TempDir folder;
         const QString file = QString::fromStdString(folder.file("history.sqlite"));
-        c.spoil(file);
+        const std::shared_ptr<void> keeper = c.spoil(file);
         std::mutex mutex;
         std::vector<QString> reports;
         HistoryWriter writer(file, {}, [&](const QString& text) {
