@@ -36,7 +36,7 @@ public:
     // A trap from senderIp at timeMs: true when it gets an event of its own, false when it was
     // counted into its sender's burst. A time earlier than the current second counts in it.
     bool admit(const std::string& senderIp, std::int64_t timeMs);
-    // The bursts of the seconds before the one of nowMs, oldest first.
+    // The bursts of the seconds before the one of nowMs, the oldest second's first.
     std::vector<TrapBurst> takeEnded(std::int64_t nowMs);
     // Every burst, the current second's included (when the receiver stops).
     std::vector<TrapBurst> takeAll();

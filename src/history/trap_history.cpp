@@ -109,8 +109,8 @@ HistoryEvent trapBurstEvent(const TrapBurst& burst, const std::optional<std::str
         event.mac = *senderMac;
     const std::string from = burst.senderIp.empty() ? std::string("further senders") : burst.senderIp;
     const std::string second = clockText(burst.lastMs).substr(0, 8);
-    event.summary = "Burst: " + std::to_string(burst.count) + " more traps from " + from + " at " + second +
-                    " UTC (each one is in the trap log)";
+    event.summary = "Burst: " + std::to_string(burst.count) + (burst.count == 1 ? " more trap" : " more traps") +
+                    " from " + from + " at " + second + " UTC (each one is in the trap log)";
     event.details = "{";
     if (!burst.senderIp.empty()) {
         const std::vector<std::string> files = trapLogFiles(senderMac, utcTime(burst.lastMs));

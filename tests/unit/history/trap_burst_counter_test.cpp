@@ -139,6 +139,9 @@ TEST(TrapBurstEvent, NamesTheSenderTheCountAndTheLog)
         {"unknown sender", {"127.0.0.5", 3, first, last}, std::nullopt,
          "Burst: 3 more traps from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
          "trap/others/20261213.txt"},
+        {"one trap", {"127.0.0.5", 1, first, first}, std::nullopt,
+         "Burst: 1 more trap from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
+         "trap/others/20261213.txt"},
         {"further senders", {"", 9000, first, last}, std::nullopt,
          "Burst: 9000 more traps from further senders at 14:02:07 UTC (each one is in the trap log)", ""},
     };
@@ -146,12 +149,12 @@ TEST(TrapBurstEvent, NamesTheSenderTheCountAndTheLog)
         const HistoryEvent event = trapBurstEvent(c.burst, c.mac);
         EXPECT_EQ(event.kind, "trap") << c.name;
         EXPECT_EQ(event.mac, c.mac.value_or("")) << c.name;
-        EXPECT_EQ(event.timeMs, last) << c.name;
+        EXPECT_EQ(event.timeMs, c.burst.lastMs) << c.name;
         EXPECT_EQ(event.summary, c.summary) << c.name;
         const QJsonObject object = details(event);
         EXPECT_EQ(object.value("traps").toInteger(), c.burst.count) << c.name;
         EXPECT_EQ(object.value("first").toString(), "14:02:07.120") << c.name;
-        EXPECT_EQ(object.value("last").toString(), "14:02:07.998") << c.name;
+        EXPECT_EQ(object.value("last").toString(), c.burst.lastMs == last ? "14:02:07.998" : "14:02:07.120") << c.name;
         EXPECT_EQ(object.value("log").toString().toStdString(), c.log) << c.name;
         EXPECT_EQ(object.value("sender").toString().toStdString(), c.burst.senderIp) << c.name;
     }
