@@ -196,9 +196,13 @@ TEST_F(FirstStepsWindow, ProbeReadTrapsMonitorAndEveryDialog)
     history->show();
     history->resize(900, 400);
     auto* pane = qobject_cast<HistoryPane*>(history->widget());
-    ASSERT_GE(pane->table()->model()->rowCount(), 2);
-    EXPECT_EQ(pane->table()->model()->index(0, HistoryTableModel::ColKind).data().toString(), "set");
-    pane->table()->selectRow(0);
+    // The set, among the traps the device sends as it is logged in to (those may come after it).
+    const QAbstractItemModel* events = pane->table()->model();
+    int set = 0;
+    while (set < events->rowCount() && events->index(set, HistoryTableModel::ColKind).data().toString() != "set")
+        ++set;
+    ASSERT_LT(set, events->rowCount());
+    pane->table()->selectRow(set);
     EXPECT_TRUE(pane->details()->toPlainText().contains("kiln -> kiln-east")) << pane->details()->toPlainText().toStdString();
     EXPECT_TRUE(test::saveScreenshot(*history, "history_pane.png"));
     history->hide();
