@@ -1,5 +1,6 @@
 #include "traps/trap_log_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,38 @@ constexpr size_t kMaxOpenFiles = 256;
 constexpr size_t kBatchBytes = 64 * 1024;
 
 constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC;
+// How a record starts, and how much of a file's end is read to find a record cut short (a
+// batch and one record of the longest kind).
+constexpr std::string_view kRecordStart = " \r\n[ Trap-";
+constexpr size_t kTailBytes = 4 * kBatchBytes;
+
+// text is empty or ends with a record's last line, "Time : ..." and CR LF.
+bool endsWithWholeRecord(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    if (!text.ends_with("\r\n"))
+        return false;
+    text.remove_suffix(2);
+    const size_t lineEnd = text.rfind("\r\n");
+    const std::string_view lastLine = lineEnd == std::string_view::npos ? text : text.substr(lineEnd + 2);
+    return lastLine.starts_with("Time : ");
+}
+
+// Cuts a record that a killed run left half written at the end of the log open at fd.
+void cutRecordLeftHalfWritten(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size <= 0)
+        return;
+    const size_t size = static_cast<size_t>(status.st_size);
+    const size_t length = std::min(size, kTailBytes);
+    std::string tail(length, '\0');
+    if (::pread(fd, tail.data(), length, static_cast<off_t>(size - length)) != static_cast<ssize_t>(length))
+        return;
+    if (const size_t whole = wholeRecordsLength(tail); whole < length)
+        [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(size - length + whole));
+}
 
 bool isPlainName(std::string_view name)
 {
@@ -34,7 +67,8 @@ int openOrMakeFolder(int dir, const std::string& name)
 // The file below dir for appending, made 0600 when missing; -1 for anything but a regular file.
 int openForAppending(int dir, const std::string& name)
 {
-    constexpr int flags = O_WRONLY | O_APPEND | O_NONBLOCK | kNoFollow;
+    // Read too: a record left half written at its end is looked for before appending.
+    constexpr int flags = O_RDWR | O_APPEND | O_NONBLOCK | kNoFollow;
     int fd = ::openat(dir, name.c_str(), flags | O_CREAT | O_EXCL, 0600);
     if (fd >= 0)
         ::fchmod(fd, 0600);
@@ -78,6 +112,24 @@ int openBelow(const std::string& root, std::string_view relativePath)
 }
 
 }  // namespace
+
+size_t wholeRecordsLength(std::string_view tail)
+{
+    if (endsWithWholeRecord(tail))
+        return tail.size();
+    // A record cut within its first bytes.
+    for (size_t length = std::min(kRecordStart.size() - 1, tail.size()); length > 0; --length)
+        if (tail.ends_with(kRecordStart.substr(0, length)) && endsWithWholeRecord(tail.substr(0, tail.size() - length)))
+            return tail.size() - length;
+    // A record cut after its start, before the end of its "Time : " line.
+    const size_t start = tail.rfind(kRecordStart);
+    if (start == std::string_view::npos || !endsWithWholeRecord(tail.substr(0, start)))
+        return tail.size();
+    const std::string_view rest = tail.substr(start);
+    const size_t timeLine = rest.find("\r\nTime : ");
+    const bool timeLineEnded = timeLine != std::string_view::npos && rest.find("\r\n", timeLine + 2) != std::string_view::npos;
+    return timeLineEnded ? tail.size() : start;
+}
 
 TrapLogWriter::TrapLogWriter(std::string rootFolder, FailureReport reportFailure)
     : m_root(std::move(rootFolder)), m_reportFailure(std::move(reportFailure))
@@ -129,6 +181,7 @@ TrapLogWriter::OpenLog* TrapLogWriter::open(const std::string& relativePath)
         report(relativePath, LogFailure::Open);
         return nullptr;
     }
+    cutRecordLeftHalfWritten(fd);
     OpenLog& log = m_files[relativePath];
     log.fd = fd;
     return &log;

@@ -11,10 +11,16 @@ namespace quenda {
 
 enum class LogFailure { Open, Write };
 
+// The length of the part of a log's tail that ends with a whole record (its "Time : " line),
+// when what follows is the start of a record cut short; the tail's length when it ends with a
+// whole record or its end is not recognised (a file of some other writer is left as it is).
+size_t wholeRecordsLength(std::string_view tail);
+
 // Appends trap records to log files under a root folder. Records wait in one buffer per file
-// and reach the file as whole records, one write() per batch: a file never ends in half a
-// record, even when the process is killed or the disk fills up (a short write is cut back to
-// the last whole record). Files and folders are opened without following links and without
+// and reach the file as whole records, one write() per batch: a short write (a full disk) is cut
+// back to the last whole record. A process killed in the middle of a write can still leave the
+// start of a record at the end of a file; it is cut away when the file is next opened for
+// appending, so records are never glued to half a record. Files and folders are opened without following links and without
 // blocking, and only regular files are written; new files are made 0600 and new folders 0700.
 // A file that cannot be opened or written is reported once (until it works again) and the
 // other files are still written.

@@ -220,7 +220,7 @@ size_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-TEST_F(TrapPrograms, AReceiverKilledDuringAStormLeavesOnlyWholeRecords)
+TEST_F(TrapPrograms, AReceiverKilledDuringAStormLeavesOnlyWholeRecordsForTheNextRun)
 {
     for (int round = 0; round < 5; ++round) {
         std::filesystem::remove_all(m_dir.file("trap"));
@@ -235,11 +235,16 @@ TEST_F(TrapPrograms, AReceiverKilledDuringAStormLeavesOnlyWholeRecords)
         m_receiver.kill();
         ASSERT_TRUE(m_receiver.waitForFinished(10000));
         ASSERT_TRUE(sender.waitForFinished(30000));
+        // A write cut short by the kill can leave a record's start at the end of the log; the
+        // next run cuts it away before it appends.
+        m_listening.clear();
+        startReceiver({"--count", "1", "--for", "30"});
+        snmptrap({"-v", "2c", "-c", "tavrin", m_target, "100", "1.3.6.1.6.3.1.1.5.3"});
+        finishReceiver();
         const std::string written = m_dir.read("trap/others/" + today());
         EXPECT_EQ(occurrences(written, "[ Trap-V"), occurrences(written, "\r\nTime : ")) << round;
-        if (!written.empty()) {
-            EXPECT_EQ(written.substr(written.size() - 3), " \r\n") << round;
-        }
+        ASSERT_GE(written.size(), 3u) << round;
+        EXPECT_EQ(written.substr(written.size() - 3), " \r\n") << round;
     }
 }
 

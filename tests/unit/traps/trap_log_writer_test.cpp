@@ -190,6 +190,37 @@ TEST_F(TrapLogWriting, AShortWriteLeavesOnlyWholeRecordsAndIsReportedOncePerFile
     EXPECT_EQ(m_dir.read("trap/others/20261211.txt"), expected + kRecord);
 }
 
+TEST(TrapLogTail, ARecordCutShortIsFoundWhereverTheCutFell)
+{
+    const std::string two = kRecord + kRecord;
+    // Every cut of the second record: the first stays, the second's start goes.
+    for (size_t cut = 1; cut < kRecord.size(); ++cut)
+        EXPECT_EQ(wholeRecordsLength(kRecord + kRecord.substr(0, cut)), kRecord.size()) << "cut after " << cut;
+    struct Case {
+        const char* name;
+        std::string tail;
+        size_t whole;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"whole records", two, two.size()},
+        {"only a record's start", kRecord.substr(0, 40), 0},
+        {"another writer's lines", "Link down\nLink up\n", 18},
+        {"a tail that starts inside a record", kRecord.substr(30) + kRecord.substr(0, 25), kRecord.size() - 30},
+        {"not a record's start after the last one", kRecord + "garbage", kRecord.size() + 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeRecordsLength(c.tail), c.whole) << c.name << " (" << c.tail.size() << ")";
+}
+
+TEST_F(TrapLogWriting, ARecordLeftHalfWrittenIsCutBeforeTheNextIsAppended)
+{
+    m_dir.write("trap/others/20261211.txt", kRecord + kRecord.substr(0, 50));
+    EXPECT_TRUE(m_writer.append("trap/others/20261211.txt", kRecord));
+    EXPECT_TRUE(m_writer.flush());
+    EXPECT_EQ(m_dir.read("trap/others/20261211.txt"), kRecord + kRecord);
+}
+
 TEST_F(TrapLogWriting, RecordsReachTheFileOnlyAtFlushOrWhenABatchIsFull)
 {
     m_writer.append("trap/others/20261211.txt", kRecord);
