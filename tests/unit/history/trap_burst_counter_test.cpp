@@ -1,15 +1,11 @@
 // Which traps of a storm get history events of their own, and how the others are counted per
-// sender and second; and the event that tells of the counted ones.
+// sender and second.
 #include <gtest/gtest.h>
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <tuple>
 
 #include "history/trap_burst_counter.h"
-#include "history/trap_history.h"
 
 namespace quenda {
 namespace {
@@ -110,54 +106,6 @@ TEST(TrapBurstCounter, ASecondsBurstIsTakenOnceTheSecondHasEnded)
     EXPECT_TRUE(counter.takeEnded(t + 1500).empty());
     // The next second starts with its own quota.
     EXPECT_TRUE(counter.admit("127.0.0.5", t + 1600));
-}
-
-QJsonObject details(const HistoryEvent& event)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(event.details), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << event.details;
-    return document.object();
-}
-
-TEST(TrapBurstEvent, NamesTheSenderTheCountAndTheLog)
-{
-    // 2026-12-13 14:02:07.120 to .998 UTC.
-    const std::int64_t first = 1'797'170'527'120;
-    const std::int64_t last = first + 878;
-    struct Case {
-        const char* name;
-        TrapBurst burst;
-        std::optional<std::string> mac;
-        std::string summary;
-        std::string log;
-    };
-    const Case cases[] = {
-        {"known sender", {"127.0.0.5", 412, first, last}, std::string("00:90:e8:00:00:05"),
-         "Burst: 412 more traps from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
-         "trap/00-90-e8-00-00-05/20261213.txt"},
-        {"unknown sender", {"127.0.0.5", 3, first, last}, std::nullopt,
-         "Burst: 3 more traps from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
-         "trap/others/20261213.txt"},
-        {"one trap", {"127.0.0.5", 1, first, first}, std::nullopt,
-         "Burst: 1 more trap from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
-         "trap/others/20261213.txt"},
-        {"further senders", {"", 9000, first, last}, std::nullopt,
-         "Burst: 9000 more traps from further senders at 14:02:07 UTC (each one is in the trap log)", ""},
-    };
-    for (const Case& c : cases) {
-        const HistoryEvent event = trapBurstEvent(c.burst, c.mac);
-        EXPECT_EQ(event.kind, "trap") << c.name;
-        EXPECT_EQ(event.mac, c.mac.value_or("")) << c.name;
-        EXPECT_EQ(event.timeMs, c.burst.lastMs) << c.name;
-        EXPECT_EQ(event.summary, c.summary) << c.name;
-        const QJsonObject object = details(event);
-        EXPECT_EQ(object.value("traps").toInteger(), c.burst.count) << c.name;
-        EXPECT_EQ(object.value("first").toString(), "14:02:07.120") << c.name;
-        EXPECT_EQ(object.value("last").toString(), c.burst.lastMs == last ? "14:02:07.998" : "14:02:07.120") << c.name;
-        EXPECT_EQ(object.value("log").toString().toStdString(), c.log) << c.name;
-        EXPECT_EQ(object.value("sender").toString().toStdString(), c.burst.senderIp) << c.name;
-    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The history event of a trap: a short record is copied, a long one referred to by its daily
-// log file and time line; the summary is the binding lines, cut to a bounded length.
+// log file and time line; the summary is the binding lines, cut to a bounded length. And the
+// event that tells of a storm's traps that were only counted.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -89,6 +90,46 @@ TEST(TrapHistory, JsonStringsEscapeWhatJsonRequires)
         QJsonDocument::fromJson(QByteArray::fromStdString("{\"v\":" + jsonString(raw) + "}"));
     ASSERT_TRUE(document.isObject());
     EXPECT_EQ(document.object().value("v").toString().toStdString(), raw);
+}
+
+TEST(TrapBurstEvent, NamesTheSenderTheCountAndTheLog)
+{
+    // 2026-12-13 14:02:07.120 to .998 UTC.
+    const std::int64_t first = 1'797'170'527'120;
+    const std::int64_t last = first + 878;
+    struct Case {
+        const char* name;
+        TrapBurst burst;
+        std::optional<std::string> mac;
+        std::string summary;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"known sender", {"127.0.0.5", 412, first, last}, std::string("00:90:e8:00:00:05"),
+         "Burst: 412 more traps from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
+         "trap/00-90-e8-00-00-05/20261213.txt"},
+        {"unknown sender", {"127.0.0.5", 3, first, last}, std::nullopt,
+         "Burst: 3 more traps from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
+         "trap/others/20261213.txt"},
+        {"one trap", {"127.0.0.5", 1, first, first}, std::nullopt,
+         "Burst: 1 more trap from 127.0.0.5 at 14:02:07 UTC (each one is in the trap log)",
+         "trap/others/20261213.txt"},
+        {"further senders", {"", 9000, first, last}, std::nullopt,
+         "Burst: 9000 more traps from further senders at 14:02:07 UTC (each one is in the trap log)", ""},
+    };
+    for (const Case& c : cases) {
+        const HistoryEvent event = trapBurstEvent(c.burst, c.mac);
+        EXPECT_EQ(event.kind, "trap") << c.name;
+        EXPECT_EQ(event.mac, c.mac.value_or("")) << c.name;
+        EXPECT_EQ(event.timeMs, c.burst.lastMs) << c.name;
+        EXPECT_EQ(event.summary, c.summary) << c.name;
+        const QJsonObject object = details(event);
+        EXPECT_EQ(object.value("traps").toInteger(), c.burst.count) << c.name;
+        EXPECT_EQ(object.value("first").toString(), "14:02:07.120") << c.name;
+        EXPECT_EQ(object.value("last").toString(), c.burst.lastMs == last ? "14:02:07.998" : "14:02:07.120") << c.name;
+        EXPECT_EQ(object.value("log").toString().toStdString(), c.log) << c.name;
+        EXPECT_EQ(object.value("sender").toString().toStdString(), c.burst.senderIp) << c.name;
+    }
 }
 
 }  // namespace
